@@ -4,8 +4,8 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "container/IndexDocument.h"
-#include "container/Layout.h"
+#include "format/IndexDocument.h"
+#include "format/Layout.h"
 #include "container/OpenContainer.h"
 #include "helpers/FakeHost.h"
 

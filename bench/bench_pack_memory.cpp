@@ -2,7 +2,7 @@
 //   bench_pack_memory [MiB]   (default 2048)
 
 #include "BenchUtil.h"
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "helpers/FakeHost.h"
 
 #include <cstdio>

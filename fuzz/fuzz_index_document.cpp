@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the index reader as an XML document.
 
-#include "container/IndexDocument.h"
+#include "format/IndexDocument.h"
 
 #include <cstdint>
 #include <pugixml.hpp>

@@ -2,7 +2,7 @@
 // The catalogue tree as seen by the tree view: a model over the engine's own nodes, with no copy.
 // Each index carries its node; rows come from the node's place among its siblings.
 
-#include "container/Catalogue.h"
+#include "model/Catalogue.h"
 
 #include <QAbstractItemModel>
 

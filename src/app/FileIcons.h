@@ -2,7 +2,7 @@
 // The tree's images: the fixed images, then one picture per file extension, looked up once and
 // kept for the whole run. A node's ImageIndex is its place in this list.
 
-#include "container/ItemInfo.h"
+#include "model/ItemInfo.h"
 
 #include <QIcon>
 #include <QList>

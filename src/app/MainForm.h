@@ -2,9 +2,9 @@
 // The main window: the catalogue tree, the right-hand command column, the popups, the status bar
 // and the wait panel, over one engine container.
 
-#include "Configuration.h"
+#include "settings/Configuration.h"
 #include "QtHost.h"
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include "PrivateMessages.h"
 #include "ScrollLock.h"
 #include "StatusPanels.h"
-#include "container/Iso8601.h"
+#include "format/Iso8601.h"
 #include "container/OpenContainer.h"
 #include "protection/FolderRestriction.h"
 #include "support/FileUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Catalogue paths on the command line: names joined by "/", a folder's path may end with "/".
 
-#include "container/Catalogue.h"
+#include "model/Catalogue.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "CataloguePath.h"
 #include "Command.h"
 #include "Session.h"
-#include "container/Iso8601.h"
+#include "format/Iso8601.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 #include "CliHost.h"
 #include "Command.h"
 #include "Password.h"
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "Command.h"
 #include "Session.h"
-#include "codecs/WipeCommands.h"
+#include "container/WipeCommands.h"
 
 namespace pyxa::cli {
 

@@ -5,7 +5,7 @@
 #include "ScrollLock.h"
 #include "StatusPanels.h"
 #include "WindowFixture.h"
-#include "protection/AutomaticPassword.h"
+#include "model/AutomaticPassword.h"
 
 #include <QAction>
 #include <QLabel>

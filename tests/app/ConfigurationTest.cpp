@@ -1,7 +1,7 @@
 #include "AppTests.h"
 #include "MainForm.h"
 #include "ScriptedDialogs.h"
-#include "support/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>

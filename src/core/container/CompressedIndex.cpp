@@ -1,6 +1,6 @@
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "container/IndexDocument.h"
+#include "format/IndexDocument.h"
 #include "container/SaveSteps.h"
 #include "support/FileUtil.h"
 

@@ -1,6 +1,6 @@
 #include "container/ContainerInfo.h"
 
-#include "container/Iso8601.h"
+#include "format/Iso8601.h"
 #include "support/FileUtil.h"
 #include "support/SizeText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The information texts about a file, a folder with its subtree, or the container as a whole.
 
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "container/IntegrityTest.h"
 
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 #include "support/Utf16.h"
 

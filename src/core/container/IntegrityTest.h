@@ -3,7 +3,7 @@
 // pass that unpacks every file item into the test folder, as extraction would, and deletes the
 // copies again.
 
-#include "container/Container.h"
+#include "model/Container.h"
 #include "support/Results.h"
 
 namespace pyxa {

@@ -2,10 +2,10 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "container/IndexDocument.h"
-#include "container/Iso8601.h"
-#include "container/Layout.h"
-#include "protection/ReadOnlyLock.h"
+#include "format/IndexDocument.h"
+#include "format/Iso8601.h"
+#include "format/Layout.h"
+#include "model/ReadOnlyLock.h"
 #include "support/FileUtil.h"
 #include "support/ScratchFile.h"
 

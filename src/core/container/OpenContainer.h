@@ -1,7 +1,7 @@
 #pragma once
 // Opening a container: the index block is copied out, decompressed, checked and loaded.
 
-#include "container/Container.h"
+#include "model/Container.h"
 #include "support/Results.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "container/RenameContainerFile.h"
 
-#include "codecs/ItemOutput.h"
+#include "items/ItemOutput.h"
 
 namespace pyxa {
 

@@ -2,7 +2,7 @@
 // "Rename current Pyxa file": the container file gets a new name in its own folder. The catalogue
 // and its modification marks are not touched.
 
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Saving a container: a full rewrite beside the target renamed into place, or, when only the
 // catalogue changed, a rewrite of the index block that never leaves the file without an index.
 
-#include "container/Container.h"
+#include "model/Container.h"
 #include "support/Results.h"
 
 #include <filesystem>

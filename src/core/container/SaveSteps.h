@@ -1,7 +1,7 @@
 #pragma once
 // The parts of a save, shared by the full and the index-only rewrite.
 
-#include "container/Layout.h"
+#include "format/Layout.h"
 #include "container/SaveContainer.h"
 
 namespace pyxa {

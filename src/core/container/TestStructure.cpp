@@ -1,6 +1,6 @@
 #include "container/IntegrityTest.h"
 
-#include "container/Layout.h"
+#include "format/Layout.h"
 #include "support/FileUtil.h"
 
 namespace pyxa {

@@ -2,7 +2,7 @@
 // The rules every catalogue name passes: cleaning, and two ways of making a name unique among
 // its siblings. Sibling names compare without regard to case by folding only A-Z and a-z.
 
-#include "container/Catalogue.h"
+#include "model/Catalogue.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sorting the catalogue: folders before files, each group by name.
 
-#include "container/Catalogue.h"
+#include "model/Catalogue.h"
 #include "support/Host.h"
 
 namespace pyxa {

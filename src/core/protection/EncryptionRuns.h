@@ -5,7 +5,7 @@
 // that wins at the next save; a stored item keeps its Index (it becomes replaced), and its content
 // checksum Crc never changes.
 
-#include "container/Container.h"
+#include "model/Container.h"
 #include "support/Results.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // password, kept in TmpPass. Walks through the tree open a closed restricted folder the same way
 // and leave it out, with everything below it, when it stays closed.
 
-#include "container/Container.h"
+#include "model/Container.h"
 
 namespace pyxa {
 

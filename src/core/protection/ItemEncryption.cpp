@@ -7,7 +7,7 @@
 #include "codecs/AesLib.h"
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 #include "support/ScratchFile.h"
 

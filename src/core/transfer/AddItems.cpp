@@ -1,6 +1,6 @@
 #include "transfer/AddItems.h"
 
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "codecs/ParallelDeflate.h"
 #include "editing/NameRules.h"
 #include "editing/Sort.h"

@@ -2,7 +2,7 @@
 // Adding disk files and folders to the catalogue: each file is packed at once into a temporary
 // file; the container on disk is untouched until the next save.
 
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <cstdint>
 #include <filesystem>

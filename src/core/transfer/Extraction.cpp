@@ -1,6 +1,6 @@
 #include "transfer/Extraction.h"
 
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "codecs/ParallelDeflate.h"
 #include "protection/FolderRestriction.h"
 #include "transfer/ExtractionPath.h"

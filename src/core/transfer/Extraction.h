@@ -2,7 +2,7 @@
 // Extraction: the selected file, a folder with all its contents, or the whole catalogue is copied
 // back to the disk below a destination folder, with the catalogue's folder structure.
 
-#include "container/Container.h"
+#include "model/Container.h"
 
 #include <filesystem>
 #include <string>

@@ -3,7 +3,7 @@
 // becomes exactly one plain path component, and a folder is written into only when it lies inside
 // the destination through real folders.
 
-#include "container/Catalogue.h"
+#include "model/Catalogue.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
 #include "transfer/PackQueue.h"
 
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 
 namespace pyxa {

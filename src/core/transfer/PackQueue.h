@@ -3,7 +3,7 @@
 // and hands the results back in list order, so the catalogue is built in the user's order with
 // the same names, messages and results as one file after the other.
 
-#include "container/Container.h"
+#include "model/Container.h"
 #include "support/Results.h"
 
 #include <condition_variable>

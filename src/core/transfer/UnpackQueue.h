@@ -3,8 +3,8 @@
 // and decrypts the next items, and hands the results back in the order the jobs were given, so
 // that a run reports exactly as one file after the other would.
 
-#include "codecs/ItemPipeline.h"
-#include "container/Catalogue.h"
+#include "items/ItemPipeline.h"
+#include "model/Catalogue.h"
 
 #include <condition_variable>
 #include <deque>

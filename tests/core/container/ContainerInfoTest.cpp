@@ -1,5 +1,5 @@
 #include "container/ContainerInfo.h"
-#include "container/Iso8601.h"
+#include "format/Iso8601.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
 #include "support/FileUtil.h"

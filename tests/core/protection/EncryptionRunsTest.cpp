@@ -1,7 +1,7 @@
 #include "protection/EncryptionRuns.h"
 
 #include "codecs/AesLib.h"
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
 #include "helpers/ContainerBytes.h"

@@ -1,4 +1,4 @@
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
 #include "transfer/AddItems.h"

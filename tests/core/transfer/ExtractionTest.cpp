@@ -1,6 +1,6 @@
 #include "transfer/Extraction.h"
 
-#include "codecs/ItemPipeline.h"
+#include "items/ItemPipeline.h"
 #include "container/OpenContainer.h"
 #include "helpers/ContainerBytes.h"
 #include "helpers/FakeHost.h"

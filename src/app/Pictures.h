@@ -1,6 +1,6 @@
 #pragma once
-// The window's own small pictures, drawn rather than loaded, so that they exist on every platform
-// and theme (the offscreen platform has none).
+// The window's own small pictures, built into the program rather than taken from the icon theme, so
+// that they exist on every platform and theme (the offscreen platform has none).
 
 #include <QIcon>
 #include <QPixmap>

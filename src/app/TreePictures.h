@@ -1,6 +1,6 @@
 #pragma once
-// The tree's own pictures: the fixed node images and the logo, drawn rather than loaded so that
-// they exist on a desktop without an icon theme.
+// The tree's own pictures: the fixed node images and the logo, built into the program so that they
+// exist on a desktop without an icon theme.
 
 #include <QPixmap>
 

@@ -203,7 +203,7 @@ void TMainForm::LockPyxaBtClick(bool checked)
 
 void TMainForm::DeletePyxaBtClick()
 {
-    if (FBusy || Container.FileName.empty())
+    if (FBusy || Container.FileName().empty())
         return;
     if (DeleteCurrentPyxaFile(Container)) {
         FCloseConfirmed = true;
@@ -213,7 +213,7 @@ void TMainForm::DeletePyxaBtClick()
 
 void TMainForm::WipePyxaBtClick()
 {
-    if (FBusy || Container.FileName.empty())
+    if (FBusy || Container.FileName().empty())
         return;
     if (WipeCurrentPyxaFile(Container)) {
         FCloseConfirmed = true;
@@ -226,16 +226,16 @@ void TMainForm::WipeFileBtClick()
     if (FBusy)
         return;
     const QStringList files = Dialogs.OpenFiles(this, {"Wipe securely another file...", kAllFilesFilter, {}}, true);
-    WipeChosenFiles(Host, Paths(files), Container.FileName);
+    WipeChosenFiles(Host, Paths(files), Container.FileName());
 }
 
 void TMainForm::RenamePyxaBtClick()
 {
-    if (FBusy || Container.FileName.empty())
+    if (FBusy || Container.FileName().empty())
         return;
     const std::optional<QString> typed =
         Dialogs.InputText(this, "Rename file", "Please enter new filename:",
-                          QString::fromStdString(Container.FileName.filename().string()));
+                          QString::fromStdString(Container.FileName().filename().string()));
     if (!typed)
         return;
     if (RenameContainerFile(Container, typed->toStdString()) == TRenameFileResult::Failed)

@@ -207,7 +207,7 @@ void TMainForm::FilePopupPopup(const QPoint& at)
         {SortBBt, hasNodes && !locked},
         {CollapseFoldBt, hasNodes},
         {FindItems2Bt, hasNodes},
-        {ShowInfoBt, Container.SelectedItem() || (!Container.FileName.empty() && FileExists(Container.FileName))},
+        {ShowInfoBt, Container.SelectedItem() || (!Container.FileName().empty() && FileExists(Container.FileName()))},
     };
     for (const auto& [action, enabled] : states) {
         action->setEnabled(enabled);
@@ -239,7 +239,7 @@ void TMainForm::MirrorEncryptPopup()
 
 void TMainForm::OptionsPopupPopup()
 {
-    const bool named = !Container.FileName.empty();
+    const bool named = !Container.FileName().empty();
     const std::pair<QAction*, bool> states[] = {
         {FindItemsBt, !Container.Tree.Empty()},
         {TestPyxaBt, named && !Container.Modified()},
@@ -256,7 +256,7 @@ void TMainForm::OptionsPopupPopup()
 
 void TMainForm::EncryptPopupPopup()
 {
-    const bool automatic = !Container.GlobalPassword.empty();
+    const bool automatic = !Container.GlobalPassword().empty();
     SetglobalpassBt->setEnabled(!automatic);
     ClearglobalpassBt->setEnabled(automatic);
     QAction* const commands[] = {EncryptFolderBt, DecryptFolderBt, EncryptItemBt,

@@ -97,8 +97,8 @@ void TMainForm::UpdateCommandState(bool showSelectionText)
 void TMainForm::UpdateTitle()
 {
     QString title = kProductTitle;
-    if (!Container.FileName.empty())
-        title = QString(kProductName) + " - \"" + QString::fromStdString(Container.FileName.stem().string()) + "\"";
+    if (!Container.FileName().empty())
+        title = QString(kProductName) + " - \"" + QString::fromStdString(Container.FileName().stem().string()) + "\"";
     if (Container.Locked())
         title += " [Read-only]";
     setWindowTitle(title);
@@ -115,14 +115,14 @@ int TMainForm::StatusImageIndex1() const
 
 int TMainForm::StatusImageIndex2() const
 {
-    return Container.GlobalPassword.empty() ? 6 : 5;
+    return Container.GlobalPassword().empty() ? 6 : 5;
 }
 
 void TMainForm::UpdateStatusImages()
 {
     StatusPanel1->SetImage(StatusImageIndex1());
     StatusPanel2->SetImage(StatusImageIndex2());
-    StatusPanel2->setToolTip(Container.GlobalPassword.empty() ? QString() : "Automatic password is set");
+    StatusPanel2->setToolTip(Container.GlobalPassword().empty() ? QString() : "Automatic password is set");
 }
 
 void TMainForm::ModifiedChanged()
@@ -248,7 +248,7 @@ void TMainForm::LogoImageMouseDown()
 void TMainForm::KeyTimerTimer()
 {
     // The light shows the automatic password; a press by the user is undone at the next tick.
-    ScrollLock->Set(!Container.GlobalPassword.empty());
+    ScrollLock->Set(!Container.GlobalPassword().empty());
 }
 
 void TMainForm::ReadSettings()

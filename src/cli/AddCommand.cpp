@@ -54,7 +54,7 @@ public:
             return ecUsage;
         }
         if (session.GivenPassword)
-            session.Container.GlobalPassword = *session.GivenPassword;
+            session.Container.SetGlobalPassword(*session.GivenPassword);
 
         // Sources are added in the order given: runs of files together, each folder on its own.
         bool allAdded = true;

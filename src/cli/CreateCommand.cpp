@@ -31,7 +31,7 @@ public:
         TSession session(context);
         if (!session.Save(archive))
             return ecItemsFailed;
-        context.Out << "Created " << session.Container.FileName.string() << '\n';
+        context.Out << "Created " << session.Container.FileName().string() << '\n';
         return ecSuccess;
     }
 };

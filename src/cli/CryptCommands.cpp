@@ -58,7 +58,7 @@ public:
         container.SetSelectedItem(node);
         // A password given for the run serves as the automatic password, in place of the prompt.
         if (session.GivenPassword)
-            container.GlobalPassword = *session.GivenPassword;
+            container.SetGlobalPassword(*session.GivenPassword);
         const bool single = node && !node->IsFolder();
         const std::optional<TCryptRunTotals> totals =
             FEncrypt ? (single ? EncryptItemCommand(container) : EncryptFolderCommand(container))

@@ -286,7 +286,7 @@ void CommandSurfaceTest::RenameCurrentFile()
     TScriptedDialogs dialogs;
     TMainForm form(dialogs, {});
     Start(form);
-    form.Container.FileName = original.toStdString();
+    form.Container.SetFileName(original.toStdString());
     form.UpdateTitle();
 
     dialogs.InputAnswers.push_back(QString());
@@ -294,7 +294,7 @@ void CommandSurfaceTest::RenameCurrentFile()
     dialogs.InputAnswers.push_back(QString("renamed"));
     form.RenamePyxaBtClick();
     QCOMPARE(dialogs.InputRequests.back(), QStringList({"Rename file", "Please enter new filename:", "box.pyxa"}));
-    QCOMPARE(QString::fromStdString(form.Container.FileName.string()), original);
+    QCOMPARE(QString::fromStdString(form.Container.FileName().string()), original);
     QVERIFY(dialogs.Boxes.empty());
 
     form.RenamePyxaBtClick();
@@ -305,7 +305,7 @@ void CommandSurfaceTest::RenameCurrentFile()
     QCOMPARE(dialogs.Boxes[0].Buttons, 4);
 
     form.RenamePyxaBtClick();
-    QCOMPARE(QString::fromStdString(form.Container.FileName.string()), gTemp->Path("renamed.pyxa"));
+    QCOMPARE(QString::fromStdString(form.Container.FileName().string()), gTemp->Path("renamed.pyxa"));
     QVERIFY(QFile::exists(gTemp->Path("renamed.pyxa")));
     QCOMPARE(form.windowTitle(), QString("Pyxa - \"renamed\""));
     QCOMPARE(form.StatusPanel3->text(), QString("Pyxa file successfully renamed."));

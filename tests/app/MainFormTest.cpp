@@ -143,7 +143,7 @@ void MainFormTest::OpenQuestion()
     QCOMPARE(dialogs.Boxes[0].Instruction, QString("File was not saved."));
     QCOMPARE(QFile::exists(target), saved);
     QCOMPARE(form.Model->rowCount(), opened ? 1 : 2);
-    QCOMPARE(form.Container.FileName.string(), opened ? other.toStdString() : std::string());
+    QCOMPARE(form.Container.FileName().string(), opened ? other.toStdString() : std::string());
     // Opening returns the window to the state of a new container first.
     QCOMPARE(form.LogForm->isVisible(), !opened);
     QCOMPARE(form.AllowRearrangBt->isChecked(), !opened);

@@ -106,17 +106,17 @@ TInfoText ContainerInfoText(const TContainer& container)
     TTotals totals;
     for (TTreeNode* node : container.Tree.Nodes())
         totals.Count(node->Item());
-    const int64_t fileSize = FileSizeOf(container.FileName);
-    const TDateTime fileDate = FileDateOf(container.FileName);
+    const int64_t fileSize = FileSizeOf(container.FileName());
+    const TDateTime fileDate = FileDateOf(container.FileName());
     return {"Pyxa file information:",
-            JoinLines({"File name: \"" + NameWithoutFolder(container.FileName) + "\"",
+            JoinLines({"File name: \"" + NameWithoutFolder(container.FileName()) + "\"",
                        "File size: " + SizeText(fileSize, false),
                        "Last saved: " + (fileDate < 0 ? std::string() : DateTimeToLongText(fileDate)),
                        "Stored files: " + std::to_string(totals.Files),
                        "Stored folders: " + std::to_string(totals.Folders),
                        "Stored size: " + SizeText(totals.Size, false),
                        "Compression ratio: " + RatioText(fileSize, totals.Size) + "%",
-                       "Full path: \"" + container.FileName.string() + "\""})};
+                       "Full path: \"" + container.FileName().string() + "\""})};
 }
 
 TInfoText SelectedInfoText(const TContainer& container)

@@ -139,7 +139,7 @@ TIntegrityOutcome TestPyxaFile(TContainer& container)
 {
     THost& host = container.Host;
     TIntegrityOutcome outcome;
-    if (container.Modified() || container.FileName.empty()) {
+    if (container.Modified() || container.FileName().empty()) {
         ShowNotSaved(host);
         return outcome;
     }

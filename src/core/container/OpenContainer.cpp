@@ -95,8 +95,7 @@ OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
 
     container.Host.SetStatusText("Last saved: " + DateTimeZToText(container.LastSaved));
     container.SetModified(false, false);
-    container.FileName = fs::absolute(fileName).lexically_normal();
-    container.Host.FileNameChanged();
+    container.SetFileName(fs::absolute(fileName).lexically_normal());
     return OpenResult::Ok;
 }
 

@@ -28,7 +28,7 @@ std::string WithOldExtension(const std::string& newName, const fs::path& oldName
 
 TRenameFileResult RenameContainerFile(TContainer& container, const std::string& newName)
 {
-    const fs::path oldPath = container.FileName;
+    const fs::path oldPath = container.FileName();
     const std::string oldName = oldPath.filename().string();
     if (oldPath.empty() || newName == oldName)
         return TRenameFileResult::Unchanged;
@@ -41,8 +41,7 @@ TRenameFileResult RenameContainerFile(TContainer& container, const std::string& 
     const fs::path newPath = oldPath.parent_path() / finalName;
     if (!MoveIntoPlace(oldPath, newPath))
         return TRenameFileResult::Failed;
-    container.FileName = newPath;
-    container.Host.FileNameChanged();
+    container.SetFileName(newPath);
     container.Host.Display(kRenamedText, "from \"" + oldName + "\" to \"" + finalName + "\"", liSuccess, false, false);
     container.Host.SetStatusText(kRenamedText);
     return TRenameFileResult::Renamed;

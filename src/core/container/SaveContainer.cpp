@@ -34,9 +34,9 @@ void Report(TContainer& container, SaveResult result)
 {
     THost& host = container.Host;
     if (result == SaveResult::Ok) {
-        const std::string name = NameWithoutFolder(container.FileName);
+        const std::string name = NameWithoutFolder(container.FileName());
         host.SetStatusText("File \"" + name + "\" saved. File size: " +
-                           SizeText(FileSizeOf(container.FileName), false));
+                           SizeText(FileSizeOf(container.FileName()), false));
         host.Display(ResultMessage(result), name, liSuccess, false, false);
         return;
     }
@@ -49,9 +49,9 @@ void Report(TContainer& container, SaveResult result)
 
 SaveResult SaveContainer(TContainer& container, bool saveAs, const TSaveStepHook& afterStep)
 {
-    const bool oldExists = !container.FileName.empty() && FileExists(container.FileName);
+    const bool oldExists = !container.FileName().empty() && FileExists(container.FileName());
     const bool fullRewrite = !oldExists || container.ModifiedDat || saveAs;
-    container.FileNameTmp = saveAs ? fs::path() : container.FileName;
+    container.FileNameTmp = saveAs ? fs::path() : container.FileName();
     if (container.FileNameTmp.empty() || !FileExists(container.FileNameTmp))
         container.FileNameTmp = AskTarget(container);
 

@@ -103,9 +103,9 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
 {
     TFileStream old;
     if (NeedsOldContainer(nodes)) {
-        if (container.FileName.empty() || !FileExists(container.FileName))
+        if (container.FileName().empty() || !FileExists(container.FileName()))
             return SaveResult::ContainerMissing;
-        if (!old.Open(container.FileName, TFileMode::Read))
+        if (!old.Open(container.FileName(), TFileMode::Read))
             return SaveResult::CannotOpenContainer;
     }
     container.Host.Display("Saving " + std::to_string(nodes.size()) + " items", "", liInformation, false, false);
@@ -219,8 +219,7 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
         afterStep("new container in place");
     CommitPlacedItems(placed);
     container.SetModified(false, false);
-    container.FileName = target;
-    container.Host.FileNameChanged();
+    container.SetFileName(target);
     return SaveResult::Ok;
 }
 

@@ -57,10 +57,10 @@ TWalkStep WalkStep(TFileStream& file, int64_t fileSize, int64_t indexOffset)
 
 TestResult TestStructure(const TContainer& container)
 {
-    if (!FileExists(container.FileName))
+    if (!FileExists(container.FileName()))
         return TestResult::FileNotFound;
     TFileStream file;
-    if (!file.Open(container.FileName, TFileMode::Read))
+    if (!file.Open(container.FileName(), TFileMode::Read))
         return TestResult::CannotOpenFile;
     int64_t indexOffset = 0;
     if (!ReadSignature(file, TBlockKind::Header) || !ReadInt64(file, indexOffset))

@@ -79,7 +79,7 @@ bool WipeCurrentPyxaFile(TContainer& container)
     if (!Confirmed(host, "This Pyxa file will be securely deleted and all files will be lost..."))
         return false;
     host.SetBusy(true, false);
-    const bool failed = FileExists(container.FileName) && !WipeFile(container.FileName, MessageLoopProgress(host));
+    const bool failed = FileExists(container.FileName()) && !WipeFile(container.FileName(), MessageLoopProgress(host));
     // The window may stay open (the user can refuse the close), so it must not stay busy.
     host.SetBusy(false, false);
     if (failed) {
@@ -94,10 +94,10 @@ bool DeleteCurrentPyxaFile(TContainer& container)
 {
     if (!Confirmed(container.Host, "This Pyxa file will be deleted and all files will be lost..."))
         return false;
-    if (FileExists(container.FileName)) {
+    if (FileExists(container.FileName())) {
         // A link is removed, not its target.
         std::error_code ignored;
-        fs::remove(container.FileName, ignored);
+        fs::remove(container.FileName(), ignored);
     }
     return true;
 }

@@ -24,11 +24,11 @@ struct TBlockHead {
 // positioned at. The length read is trusted only when the container really holds that many bytes.
 UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, TFileStream& file, TBlockHead& head)
 {
-    if (!FileExists(container.FileName))
+    if (!FileExists(container.FileName()))
         return UnpackResult::ContainerNotFound;
     if (item.Index <= 0)
         return UnpackResult::NotAddedYet;
-    if (!file.Open(container.FileName, TFileMode::Read))
+    if (!file.Open(container.FileName(), TFileMode::Read))
         return UnpackResult::CannotOpenContainer;
     if (!ReadSignature(file, TBlockKind::Header) || !file.Seek(item.Index) || !ReadSignature(file, TBlockKind::Item) ||
         !ReadInt64(file, head.Length))

@@ -44,8 +44,8 @@ std::optional<std::string> PasswordFor(TContainer& container, const TItemInfo& i
 {
     if (!item.TmpPass.empty())
         return item.TmpPass;
-    if (!container.GlobalPassword.empty())
-        return container.GlobalPassword;
+    if (!container.GlobalPassword().empty())
+        return container.GlobalPassword();
     const TPasswordAnswer answer = container.Host.AskPassword(PasswordRequestFor(container, item));
     if (!answer.Accepted) {
         // A cancelled prompt stops a running batch, whatever the front end did itself.
@@ -118,7 +118,7 @@ std::optional<TDateTime> OutputDate(const TContainer& container, const TItemInfo
 
 bool AsksForPassword(const TContainer& container, const TItemInfo& item)
 {
-    return item.Encrypted && item.TmpPass.empty() && container.GlobalPassword.empty();
+    return item.Encrypted && item.TmpPass.empty() && container.GlobalPassword().empty();
 }
 
 DecodeResult DecodeItemFile(TContainer& container, TItemInfo& item, const fs::path& packed, bool keepOnCrcError,

@@ -36,7 +36,7 @@ void Commit(const TPacked& packed, TItemInfo& item)
 // An item without a password of its own takes the automatic password, when one is set.
 const std::string& PasswordToUse(const TContainer& container, const std::string& password)
 {
-    return password.empty() ? container.GlobalPassword : password;
+    return password.empty() ? container.GlobalPassword() : password;
 }
 
 PackResult PackResultOf(CompressFileResult result)

@@ -4,10 +4,9 @@ namespace pyxa {
 
 void ApplyGlobalPassword(TContainer& container, const std::string& password)
 {
-    container.GlobalPassword = password;
+    container.SetGlobalPassword(password);
     container.Host.SetStatusText(password.empty() ? "Automatic password has been cleared."
                                                   : "Automatic password has been assigned.");
-    container.Host.GlobalPasswordChanged();
 }
 
 }  // namespace pyxa

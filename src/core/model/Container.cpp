@@ -16,6 +16,20 @@ void TContainer::SetModified(bool statusInd, bool statusDat)
     Host.ModifiedChanged();
 }
 
+void TContainer::SetFileName(const std::filesystem::path& fileName)
+{
+    FFileName = fileName;
+    Host.FileNameChanged();
+}
+
+void TContainer::SetGlobalPassword(const std::string& password)
+{
+    if (password == FGlobalPassword)
+        return;
+    FGlobalPassword = password;
+    Host.GlobalPasswordChanged();
+}
+
 void TContainer::SetSelectedItem(TTreeNode* node)
 {
     if (node == FSelectedItem)
@@ -44,14 +58,10 @@ void TContainer::CloseCatalogue(bool fullReset)
         SetLocked(false);
         SetModified(false, false);
     }
-    FileName.clear();
-    Host.FileNameChanged();
+    SetFileName({});
     Host.SelectedItemChanged();
     CanSelect = true;
-    if (!GlobalPassword.empty()) {
-        GlobalPassword.clear();
-        Host.GlobalPasswordChanged();
-    }
+    SetGlobalPassword({});
     Host.CatalogueClosed(fullReset);
 }
 

@@ -21,12 +21,10 @@ public:
     TCatalogue Tree;
     TWorkingFolder WorkingFolder;
 
-    std::filesystem::path FileName;     // empty for a container never saved
     std::filesystem::path FileNameTmp;  // hand-over for a deferred open or save
     bool CanSelect = true;
     bool ModifiedInd = false;           // the index differs from the file's
     bool ModifiedDat = false;           // stored data must be rewritten
-    std::string GlobalPassword;         // the automatic password
     bool RestoreOriginalDate = true;
     bool Extracting = false;            // preselects the password dialog's automatic box
     TDateTimeZ LastSaved;               // the index's own date, as read when the file was opened
@@ -34,6 +32,14 @@ public:
     // Records a change; (false, false) clears both flags. A set flag is never cleared alone.
     void SetModified(bool statusInd, bool statusDat);
     bool Modified() const { return ModifiedInd || ModifiedDat; }
+
+    // Empty for a container never saved.
+    const std::filesystem::path& FileName() const { return FFileName; }
+    void SetFileName(const std::filesystem::path& fileName);
+
+    // The automatic password; empty when none is set.
+    const std::string& GlobalPassword() const { return FGlobalPassword; }
+    void SetGlobalPassword(const std::string& password);
 
     TTreeNode* SelectedItem() const { return FSelectedItem; }
     void SetSelectedItem(TTreeNode* node);
@@ -49,6 +55,8 @@ public:
     std::filesystem::path NewTempFileName() const;
 
 private:
+    std::filesystem::path FFileName;
+    std::string FGlobalPassword;
     TTreeNode* FSelectedItem = nullptr;
     bool FLocked = false;
 };

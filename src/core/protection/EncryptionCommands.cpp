@@ -17,8 +17,8 @@ std::optional<std::string> CommandPassword(TContainer& container, const std::str
 {
     if (!known.empty())
         return known;
-    if (!container.GlobalPassword.empty())
-        return container.GlobalPassword;
+    if (!container.GlobalPassword().empty())
+        return container.GlobalPassword();
     TPasswordRequest request;
     request.Mode = mode;
     request.Label = label;

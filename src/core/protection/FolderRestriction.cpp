@@ -30,7 +30,7 @@ void ReportWrongPassword(THost& host, const TTreeNode& folder)
 bool PasswordGiven(TContainer& container, const TTreeNode& folder)
 {
     const std::string& password = folder.Item().TmpPass;
-    if (container.GlobalPassword == password)
+    if (container.GlobalPassword() == password)
         return true;
     const TPasswordAnswer answer = container.Host.AskPassword(OpeningRequest(folder));
     if (!answer.Accepted) {

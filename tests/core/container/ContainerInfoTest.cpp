@@ -89,8 +89,8 @@ TEST(ContainerInfo, ContainerRatioComparesTheFileWithTheStoredSize)
     test::FakeHost host;
     test::TempDir dir;
     TContainer container(host);
-    container.FileName = dir / "box.pyxa";
-    test::WriteFile(container.FileName, std::string(600, 'x'));
+    container.SetFileName(dir / "box.pyxa");
+    test::WriteFile(container.FileName(), std::string(600, 'x'));
     container.Tree.Add(nullptr, Item("a", false, 700));
     TTreeNode* folder = container.Tree.Add(nullptr, Item("F", true));
     container.Tree.Add(folder, Item("b", false, 300));
@@ -101,14 +101,14 @@ TEST(ContainerInfo, ContainerRatioComparesTheFileWithTheStoredSize)
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "File name: \"box.pyxa\"");
     EXPECT_EQ(lines[1], "File size: 600Bytes");
-    EXPECT_EQ(lines[2], "Last saved: " + DateTimeToLongText(FileDateOf(container.FileName)));
+    EXPECT_EQ(lines[2], "Last saved: " + DateTimeToLongText(FileDateOf(container.FileName())));
     EXPECT_EQ(lines[3], "Stored files: 2");
     EXPECT_EQ(lines[4], "Stored folders: 1");
     EXPECT_EQ(lines[5], "Stored size: 0.98KB");
     EXPECT_EQ(lines[6], "Compression ratio: 40.0%");
-    EXPECT_EQ(lines[7], "Full path: \"" + container.FileName.string() + "\"");
+    EXPECT_EQ(lines[7], "Full path: \"" + container.FileName().string() + "\"");
 
-    test::WriteFile(container.FileName, std::string(1500, 'x'));
+    test::WriteFile(container.FileName(), std::string(1500, 'x'));
     EXPECT_EQ(Lines(ContainerInfoText(container).Content)[6], "Compression ratio: -50.0%");
 
     container.Tree.Clear();

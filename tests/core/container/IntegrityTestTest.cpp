@@ -87,7 +87,7 @@ protected:
     TestResult Structure(const std::string& bytes)
     {
         test::WriteFile(Archive, bytes);
-        Container.FileName = Archive;
+        Container.SetFileName(Archive);
         return TestStructure(Container);
     }
 
@@ -220,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(Integrity, IntegrityStructure, ::testing::ValuesIn(Stru
 
 TEST_F(IntegrityTestTest, StructureOfAMissingFileOrAFolder)
 {
-    Container.FileName = Dir / "missing.pyxa";
+    Container.SetFileName(Dir / "missing.pyxa");
     EXPECT_EQ(TestStructure(Container), TestResult::FileNotFound);
-    Container.FileName = Dir.Path();
+    Container.SetFileName(Dir.Path());
     EXPECT_EQ(TestStructure(Container), TestResult::FileNotFound);
-    Container.FileName.clear();
+    Container.SetFileName({});
     EXPECT_EQ(TestStructure(Container), TestResult::FileNotFound);
 }
 
@@ -234,7 +234,7 @@ TEST_F(IntegrityTestTest, StructureOfAnUnreadableFile)
         GTEST_SKIP() << "permissions do not bind root";
     test::WriteFile(Archive, ContainerBytes("", kEmptyIndex));
     fs::permissions(Archive, fs::perms::none);
-    Container.FileName = Archive;
+    Container.SetFileName(Archive);
     EXPECT_EQ(TestStructure(Container), TestResult::CannotOpenFile);
 }
 
@@ -404,7 +404,7 @@ TEST_P(IntegrityUnsaved, IsNotTested)
     Open(ContainerBuilder().Plain("a.txt", Content(1)).Bytes());
     Container.SetModified(GetParam().ModifiedInd, GetParam().ModifiedDat);
     if (!GetParam().Named)
-        Container.FileName.clear();
+        Container.SetFileName({});
 
     const TIntegrityOutcome outcome = TestPyxaFile(Container);
 

@@ -60,7 +60,7 @@ TEST_F(OpenContainerTest, ReadsAContainerBuiltByteByByte)
     EXPECT_TRUE(b.Encrypted);
     EXPECT_EQ(b.Crc, 0x7FFFFFFFu);
 
-    EXPECT_EQ(container.FileName, archive);
+    EXPECT_EQ(container.FileName(), archive);
     EXPECT_FALSE(container.Modified());
     EXPECT_FALSE(container.Locked());
     EXPECT_TRUE(container.LastSaved.Exists);
@@ -75,7 +75,7 @@ TEST_F(OpenContainerTest, EmptyIndexGivesAnEmptyNamedCatalogue)
     ASSERT_EQ(bytes.substr(5, 8), std::string("\x0D\0\0\0\0\0\0\0", 8));
     ASSERT_EQ(Open(bytes), OpenResult::Ok);
     EXPECT_TRUE(container.Tree.Empty());
-    EXPECT_EQ(container.FileName, archive);
+    EXPECT_EQ(container.FileName(), archive);
 }
 
 TEST_F(OpenContainerTest, LockedContainerOpensLockedAndUnmodified)
@@ -106,7 +106,7 @@ TEST_F(OpenContainerTest, AFailedOpenLeavesANewUnnamedCatalogue)
     container.SetModified(true, false);
     EXPECT_EQ(Open("not a container at all"), OpenResult::MainSignatureError);
     EXPECT_TRUE(container.Tree.Empty());
-    EXPECT_TRUE(container.FileName.empty());
+    EXPECT_TRUE(container.FileName().empty());
     EXPECT_FALSE(container.Modified());
 }
 
@@ -174,7 +174,7 @@ TEST_P(DamagedContainerTest, GetsItsResultCodeAndAnEmptyCatalogue)
     EXPECT_EQ(result, GetParam().Expected) << ResultMessage(result);
     if (result != OpenResult::Ok) {
         EXPECT_TRUE(container.Tree.Empty());
-        EXPECT_TRUE(container.FileName.empty());
+        EXPECT_TRUE(container.FileName().empty());
     }
 }
 

@@ -29,7 +29,7 @@ protected:
     {
         WriteFile(Archive, "container bytes");
         WriteFile(Dir / "taken.pyxa", "another container");
-        Container.FileName = Archive;
+        Container.SetFileName(Archive);
         Container.ModifiedInd = true;
     }
 
@@ -45,7 +45,7 @@ TEST_P(RenameContainerFileTest, MovesTheFileWithinItsFolderOrChangesNothing)
     EXPECT_EQ(RenameContainerFile(Container, c.Typed), c.Expected);
 
     const fs::path expected = Dir / c.FinalName;
-    EXPECT_EQ(Container.FileName, expected);
+    EXPECT_EQ(Container.FileName(), expected);
     EXPECT_EQ(ReadFile(expected), "container bytes");
     EXPECT_EQ(ReadFile(Dir / "taken.pyxa"), "another container");
     EXPECT_EQ(fs::exists(Archive), c.FinalName == "box.pyxa");
@@ -85,7 +85,7 @@ TEST(RenameContainerFile, WithoutFileDoesNothing)
     test::FakeHost host;
     TContainer container(host);
     EXPECT_EQ(RenameContainerFile(container, "new.pyxa"), TRenameFileResult::Unchanged);
-    EXPECT_TRUE(container.FileName.empty());
+    EXPECT_TRUE(container.FileName().empty());
 }
 
 TEST(RenameContainerFile, VanishedFileFails)
@@ -93,9 +93,9 @@ TEST(RenameContainerFile, VanishedFileFails)
     test::TempDir dir;
     test::FakeHost host;
     TContainer container(host);
-    container.FileName = dir / "gone.pyxa";
+    container.SetFileName(dir / "gone.pyxa");
     EXPECT_EQ(RenameContainerFile(container, "new.pyxa"), TRenameFileResult::Failed);
-    EXPECT_EQ(container.FileName, dir / "gone.pyxa");
+    EXPECT_EQ(container.FileName(), dir / "gone.pyxa");
     EXPECT_FALSE(fs::exists(dir / "new.pyxa"));
 }
 

@@ -111,7 +111,7 @@ TEST_F(SaveTest, EmptyCatalogueSavesAsHeaderAndIndexBlock)
     EXPECT_EQ(test::GetLe32(bytes, 22), test::ZlibCrc(document));
     EXPECT_NE(document.find("<Index Version=\"1.0\" Date=\""), std::string::npos);
 
-    EXPECT_EQ(container.FileName, archive);
+    EXPECT_EQ(container.FileName(), archive);
     EXPECT_FALSE(container.Modified());
     EXPECT_TRUE(host.Logged("File saved."));
     EXPECT_EQ(host.LastStatus().rfind("File \"box.pyxa\" saved. File size: ", 0), 0u) << host.LastStatus();
@@ -161,7 +161,7 @@ TEST_F(SaveTest, ChosenNamesGetTheExtensionUnlessItIsExactlyPyxa)
     };
     for (const auto& [chosen, expected] : cases) {
         ASSERT_EQ(SaveAsNew(dir / chosen), SaveResult::Ok) << chosen;
-        EXPECT_EQ(container.FileName, dir / expected);
+        EXPECT_EQ(container.FileName(), dir / expected);
         EXPECT_TRUE(fs::exists(dir / expected));
     }
 }
@@ -219,7 +219,7 @@ TEST_F(SaveTest, SaveAsLeavesTheOldFileAndMakesTheNewOneCurrent)
     const fs::path copy = dir / "copy.pyxa";
     ASSERT_EQ(SaveAsNew(copy), SaveResult::Ok);
     EXPECT_EQ(ReadFile(archive), before);
-    EXPECT_EQ(container.FileName, copy);
+    EXPECT_EQ(container.FileName(), copy);
     EXPECT_EQ(StoredContent(copy, container.Tree.TopLevel(0)->Child(1)->Item()), std::string(100000, 'b'));
 }
 

@@ -24,7 +24,7 @@ protected:
     WipeCommandsTest()
     {
         WriteFile(Archive, "container bytes");
-        Container.FileName = Archive;
+        Container.SetFileName(Archive);
     }
     ~WipeCommandsTest() override
     {
@@ -80,7 +80,7 @@ TEST_F(WipeCommandsTest, ChosenFilesSkipTheMissingAndTheCurrentContainer)
     const fs::path b = MakeFile("b.txt");
     Host.BoxAnswers = {mrYes, mrOK};
 
-    const TWipeRun run = WipeChosenFiles(Host, {a, Archive, Dir / "gone.txt", b}, Container.FileName);
+    const TWipeRun run = WipeChosenFiles(Host, {a, Archive, Dir / "gone.txt", b}, Container.FileName());
 
     EXPECT_FALSE(run.Cancelled);
     EXPECT_EQ(run.Wiped, 2);
@@ -119,7 +119,7 @@ TEST_P(WipeCurrentContainerChosen, IsRefusedUnderAnyName)
     const fs::path chosen = Chosen();
     Host.BoxAnswers = {mrYes, mrOK};
 
-    EXPECT_EQ(WipeChosenFiles(Host, {chosen}, Container.FileName).Wiped, 0);
+    EXPECT_EQ(WipeChosenFiles(Host, {chosen}, Container.FileName()).Wiped, 0);
 
     EXPECT_EQ(ReadFile(Archive), "container bytes");
     EXPECT_TRUE(fs::exists(chosen));
@@ -156,7 +156,7 @@ TEST_F(WipeCommandsTest, FileInUseCountsAsNotDeleted)
     HoldLock(a);
     Host.BoxAnswers = {mrYes};
 
-    EXPECT_EQ(WipeChosenFiles(Host, {a}, Container.FileName).Wiped, 0);
+    EXPECT_EQ(WipeChosenFiles(Host, {a}, Container.FileName()).Wiped, 0);
 
     EXPECT_EQ(ReadFile(a), "keep me");
     EXPECT_EQ(Host.LastStatus(), "0 of 1 file/s securely deleted.");
@@ -164,7 +164,7 @@ TEST_F(WipeCommandsTest, FileInUseCountsAsNotDeleted)
 
 TEST_F(WipeCommandsTest, CancelledFileDialog)
 {
-    EXPECT_TRUE(WipeChosenFiles(Host, {}, Container.FileName).Cancelled);
+    EXPECT_TRUE(WipeChosenFiles(Host, {}, Container.FileName()).Cancelled);
     EXPECT_TRUE(Host.Boxes.empty());
     EXPECT_EQ(Host.Status, std::vector<std::string> {"Operation cancelled."});
 }
@@ -184,7 +184,7 @@ void PrintTo(const CommandCase& value, std::ostream* out)
 const CommandCase kCommands[] = {
     {"WipeChosenFiles", "Selected file/s will be securely deleted...",
      [](TContainer& container, const fs::path& other) {
-         return !WipeChosenFiles(container.Host, {other}, container.FileName).Cancelled;
+         return !WipeChosenFiles(container.Host, {other}, container.FileName()).Cancelled;
      }},
     {"WipeCurrentPyxaFile", "This Pyxa file will be securely deleted and all files will be lost...",
      [](TContainer& container, const fs::path&) { return WipeCurrentPyxaFile(container); }},
@@ -249,7 +249,7 @@ TEST_F(WipeCommandsTest, DeletingALinkedContainerRemovesOnlyTheLink)
 {
     const fs::path link = Dir / "link.pyxa";
     fs::create_symlink(Archive, link);
-    Container.FileName = link;
+    Container.SetFileName(link);
     Host.BoxAnswers = {mrYes};
 
     EXPECT_TRUE(DeleteCurrentPyxaFile(Container));

@@ -48,7 +48,7 @@ TEST_P(ItemPack, FillsTheItemWithPackedDataThatOpensWithThePasswordInForce)
 {
     const auto& [variant, passwords] = GetParam();
     const std::string content = SampleText(150000);  // more than one codec buffer
-    Container.GlobalPassword = passwords.Automatic;
+    Container.SetGlobalPassword(passwords.Automatic);
     TItemInfo item;
     item.Index = 4711;
 

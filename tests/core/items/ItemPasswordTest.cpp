@@ -56,10 +56,10 @@ TEST_P(ItemPassword, TheAutomaticPasswordIsTriedBeforeAsking)
                            TCase {"wrong password", UnpackResult::InvalidPassword, ""}}) {
         SCOPED_TRACE(c.Automatic);
         TItemInfo item = EncryptedItem();
-        Container.GlobalPassword = c.Automatic;
+        Container.SetGlobalPassword(c.Automatic);
         EXPECT_EQ(Unpack(item), c.Expected);
         EXPECT_EQ(item.TmpPass, c.TmpPassAfter);
-        EXPECT_EQ(Container.GlobalPassword, c.Automatic);
+        EXPECT_EQ(Container.GlobalPassword(), c.Automatic);
         EXPECT_TRUE(Host.PasswordRequests.empty()) << "an automatic password is not retried with a prompt";
         fs::remove(Destination());
     }
@@ -116,7 +116,7 @@ TEST_P(ItemPassword, TheAutomaticBoxMakesThePasswordAutomaticForTheNextItems)
     Host.PasswordAnswers.push_back({true, kPassword, true});
 
     EXPECT_EQ(Unpack(first, "first.txt"), UnpackResult::Ok);
-    EXPECT_EQ(Container.GlobalPassword, kPassword);
+    EXPECT_EQ(Container.GlobalPassword(), kPassword);
     EXPECT_EQ(Host.LastStatus(), "Automatic password has been assigned.");
     EXPECT_EQ(Unpack(second, "second.txt"), UnpackResult::Ok);
     EXPECT_EQ(Host.PasswordRequests.size(), 1u);

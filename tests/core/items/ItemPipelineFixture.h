@@ -128,7 +128,7 @@ protected:
     void WriteContainer(const std::string& bytes)
     {
         WriteFile(ContainerPath(), bytes);
-        Container.FileName = ContainerPath();
+        Container.SetFileName(ContainerPath());
     }
 
     // Files of the working folder itself: scratch files the pipeline left behind, and pending data.

@@ -19,12 +19,12 @@ TEST(AutomaticPassword, SettingAndClearingAreReportedAndNotified)
     TContainer container(host);
 
     ApplyGlobalPassword(container, "for all files");
-    EXPECT_EQ(container.GlobalPassword, "for all files");
+    EXPECT_EQ(container.GlobalPassword(), "for all files");
     EXPECT_EQ(host.LastStatus(), "Automatic password has been assigned.");
     EXPECT_EQ(host.Changes, 1);
 
     ApplyGlobalPassword(container, "");
-    EXPECT_EQ(container.GlobalPassword, "");
+    EXPECT_EQ(container.GlobalPassword(), "");
     EXPECT_EQ(host.LastStatus(), "Automatic password has been cleared.");
     EXPECT_EQ(host.Changes, 2);
 }

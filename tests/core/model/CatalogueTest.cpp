@@ -159,8 +159,8 @@ TEST(Container, CloseCatalogueWithFullResetReturnsToANewContainer)
     container.WorkingFolder.Create(dir.Path());
     test::WriteFile(container.WorkingFolder.ShellFolder() / "opened.txt", "x");
     container.Tree.Add(nullptr, Folder("F"));
-    container.FileName = dir / "a.pyxa";
-    container.GlobalPassword = "secret";
+    container.SetFileName(dir / "a.pyxa");
+    container.SetGlobalPassword("secret");
     container.SetLocked(true);
     container.SetModified(true, true);
     container.SetSelectedItem(container.Tree.TopLevel(0));
@@ -168,8 +168,8 @@ TEST(Container, CloseCatalogueWithFullResetReturnsToANewContainer)
     container.CloseCatalogue(true);
 
     EXPECT_TRUE(container.Tree.Empty());
-    EXPECT_TRUE(container.FileName.empty());
-    EXPECT_TRUE(container.GlobalPassword.empty());
+    EXPECT_TRUE(container.FileName().empty());
+    EXPECT_TRUE(container.GlobalPassword().empty());
     EXPECT_FALSE(container.Locked());
     EXPECT_FALSE(container.Modified());
     EXPECT_EQ(container.SelectedItem(), nullptr);

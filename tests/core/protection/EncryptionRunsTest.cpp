@@ -103,7 +103,7 @@ protected:
 
     void SaveAndReopen()
     {
-        if (Container.FileName.empty())
+        if (Container.FileName().empty())
             Host.SaveTargets.push_back(Archive().string());
         ASSERT_EQ(SaveContainer(Container, false), SaveResult::Ok);
         ASSERT_EQ(ReadContainer(Container, Archive()), OpenResult::Ok);
@@ -383,7 +383,7 @@ TEST_P(EncryptionFolderRun, ChangesEveryFileBelowTheStartAndReportsTheCounts)
 
     const TCryptRunTotals totals = Run(Direction(), start, kPassword);
 
-    Container.GlobalPassword = kPassword;  // for extracting the files the run did not take
+    Container.SetGlobalPassword(kPassword);  // for extracting the files the run did not take
 
     EXPECT_EQ(totals.Processed, Case().Processed);
     EXPECT_EQ(totals.Done, Case().Done);
@@ -486,7 +486,7 @@ TEST_P(EncryptionRestrictedFolder, AFolderThatStaysClosedIsSkippedWithEverything
     AddFile(AddFolder(privateFolder, "Inner"), "deep.txt", packedWith);
     AddFile(nullptr, "open.txt", packedWith);
     Host.PasswordAnswers.assign(c.Answers.begin(), c.Answers.end());
-    Container.GlobalPassword = c.Automatic;
+    Container.SetGlobalPassword(c.Automatic);
     std::vector<std::string> asked;
     TFolderOpener opener;
     if (c.Opener) {
@@ -779,7 +779,7 @@ TEST_P(EncryptionCommand, RunsWithTheAnsweredPassword)
 
 TEST_P(EncryptionCommand, TheAutomaticPasswordReplacesThePrompt)
 {
-    Container.GlobalPassword = kPassword;
+    Container.SetGlobalPassword(kPassword);
 
     const std::optional<TCryptRunTotals> totals = GetParam().Command(Container);
 
@@ -793,7 +793,7 @@ TEST_P(EncryptionCommand, TheAutomaticPasswordReplacesThePrompt)
 
 TEST_P(EncryptionCommand, ALockedContainerRefusesIt)
 {
-    Container.GlobalPassword = kPassword;
+    Container.SetGlobalPassword(kPassword);
     Container.SetLocked(true);
     const std::vector<TItemState> before = States();
 
@@ -827,7 +827,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, EncryptionCommand, ::testing::ValuesIn(kComma
 TEST_F(EncryptionRunsTest, ItemCommandsNeedASelectedFile)
 {
     AddFile(AddFolder(nullptr, "Docs"), "report.txt");
-    Container.GlobalPassword = kPassword;
+    Container.SetGlobalPassword(kPassword);
     for (TTreeNode* selected : {static_cast<TTreeNode*>(nullptr), Node("Docs")}) {
         Container.SetSelectedItem(selected);
         EXPECT_FALSE(EncryptItemCommand(Container).has_value());
@@ -841,7 +841,7 @@ TEST_F(EncryptionRunsTest, DecryptThisItemTriesTheItemsOwnPasswordFirst)
 {
     TTreeNode* node = AddFile(nullptr, "report.txt", kPassword);
     node->Item().TmpPass = kPassword;
-    Container.GlobalPassword = "another automatic password";
+    Container.SetGlobalPassword("another automatic password");
     Container.SetSelectedItem(node);
 
     const std::optional<TCryptRunTotals> totals = DecryptItemCommand(Container);

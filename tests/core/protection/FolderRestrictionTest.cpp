@@ -49,7 +49,7 @@ TEST_P(FolderOpeningTest, OpensOnlyWithTheFolderPassword)
 {
     const OpeningCase& c = GetParam();
     TTreeNode* folder = AddFolder("Secret", true, "Pass");
-    Container.GlobalPassword = c.Automatic;
+    Container.SetGlobalPassword(c.Automatic);
     if (c.Answer)
         Host.PasswordAnswers.push_back({true, *c.Answer, false});
 

@@ -83,13 +83,13 @@ TEST_F(AddItemsTest, TotalsTextsForOneNoneAndCancel)
 TEST_F(AddItemsTest, AutomaticPasswordEncryptsEveryAddedFile)
 {
     test::WriteFile(dir / "secret.txt", "classified");
-    container.GlobalPassword = "pw";
+    container.SetGlobalPassword("pw");
     TAddCounters counters;
     TTreeNode* node = AddFiles(container, nullptr, {dir / "secret.txt"}, counters);
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->Item().Encrypted);
     node->Item().TmpPass.clear();
-    container.GlobalPassword.clear();
+    container.SetGlobalPassword({});
     host.PasswordAnswers.push_back({true, "pw", false});
     EXPECT_EQ(Unpacked(node), "classified");
 }

@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TContainer& container, TItemInfo& item) {
                          item.TmpCmpFile.clear();
                          item.Index = 13;
-                         container.FileName = container.WorkingFolder.Path() / "gone.pyxa";
+                         container.SetFileName(container.WorkingFolder.Path() / "gone.pyxa");
                      },
                      {"Pyxa file not found", "bad.txt", liError, false, true}},
         FailureCase {"DamagedPackedData", "",
@@ -361,7 +361,7 @@ TEST_F(ExtractionTest, ThreeEncryptedFilesAskOnceWithTheAutomaticBoxChecked)
     EXPECT_EQ(Host.PasswordRequests[0].Label, "The file \"one.txt\" is encrypted...");
     EXPECT_TRUE(Host.PasswordRequests[0].ShowAutomatic);
     EXPECT_TRUE(Host.PasswordRequests[0].AutomaticChecked);
-    EXPECT_EQ(Container.GlobalPassword, "pw");
+    EXPECT_EQ(Container.GlobalPassword(), "pw");
     EXPECT_EQ(Host.LastStatus(), "3 of 3 files successfully extracted.");
 }
 
@@ -424,7 +424,7 @@ TEST_P(ExtractionRestrictedTest, AClosedRestrictedFolderOpensWithItsPasswordOrIs
     AddFile(AddFolder(secret, "Inner"), "d.txt", "d");
     AddFile(docs, "b.txt", "b");
     AddFile(docs, "e.txt", "e");
-    Container.GlobalPassword = c.Automatic;
+    Container.SetGlobalPassword(c.Automatic);
     if (c.Answer)
         Host.PasswordAnswers.push_back({true, *c.Answer, false});
 

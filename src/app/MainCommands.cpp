@@ -103,10 +103,11 @@ void TMainForm::SaveFileMessage(qintptr wParam, qintptr lParam)
 {
     if (FBusy)
         return;
+    // A second click while the save runs would start a second save.
     SaveBt->setEnabled(false);
     SaveContainer(Container, lParam == 1);
-    SaveBt->setEnabled(Container.Modified());
-    if (SaveBt->isEnabled())
+    ApplyCommandState();
+    if (Container.Modified())
         return;
     if (wParam == 1) {
         FCloseConfirmed = true;
@@ -132,7 +133,7 @@ QString TMainForm::AskSaveTarget(const QString& proposedName)
 void TMainForm::AddFilesBtClick()
 {
     TTreeNode* target = Container.SelectedItem();
-    if (FBusy || Container.Locked() || (target && !target->IsFolder()))
+    if (FBusy || !MayAddTo(Container, target))
         return;
     const QStringList files = Dialogs.OpenFiles(this, {"Add file/s...", kAllFilesFilter, {}}, true);
     if (files.isEmpty())
@@ -144,7 +145,7 @@ void TMainForm::AddFilesBtClick()
 void TMainForm::AddFoldersBtClick()
 {
     TTreeNode* target = Container.SelectedItem();
-    if (FBusy || Container.Locked() || (target && !target->IsFolder()))
+    if (FBusy || !MayAddTo(Container, target))
         return;
     const QString folder =
         Dialogs.Folder(this, "Select the folder you want to add (subfolders will be automatically added)...");
@@ -195,10 +196,10 @@ void TMainForm::ClearglobalpassBtClick()
     ApplyGlobalPassword(Container, {});
 }
 
-void TMainForm::LockPyxaBtClick(bool checked)
+void TMainForm::LockPyxaBtClick()
 {
     QCoreApplication::processEvents();
-    ApplyReadOnlyLock(Container, checked);
+    ApplyReadOnlyLock(Container, !Container.Locked());
 }
 
 void TMainForm::DeletePyxaBtClick()

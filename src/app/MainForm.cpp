@@ -165,15 +165,8 @@ QWidget* TMainForm::CreateRightPanel(QWidget* parent)
     OptionsBt = AddSpeedButton(panel, "OptionsBt", "Additional options...", P::Options);
     column->addStretch(1);
     AboutBt = AddSpeedButton(panel, "AboutBt", "About...", P::About);
-    for (QToolButton* button : {GetBt, DeleteBt, ColorBt, CommentsBt, SaveBt})
-        button->setEnabled(false);
-
-    connect(AddFilesBt, &QToolButton::clicked, this, &TMainForm::AddFilesBtClick);
-    connect(AddFoldersBt, &QToolButton::clicked, this, &TMainForm::AddFoldersBtClick);
-    connect(GetBt, &QToolButton::clicked, this, &TMainForm::GetBtClick);
     connect(EncryptBt, &QToolButton::clicked, this, [this] { ShowPopup(EncryptPopup, EncryptBt); });
     connect(OpenBt, &QToolButton::clicked, this, &TMainForm::OpenBtClick);
-    connect(SaveBt, &QToolButton::clicked, this, &TMainForm::SaveBtClick);
     connect(OptionsBt, &QToolButton::clicked, this, [this] { ShowPopup(OptionsPopup, OptionsBt); });
     connect(AboutBt, &QToolButton::clicked, this, &TMainForm::AboutBtClick);
     return panel;
@@ -239,15 +232,35 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 bool TMainForm::TreeViewKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    using C = TCommandId;
     const Qt::KeyboardModifiers wanted = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key == Qt::Key_Insert && wanted == Qt::ShiftModifier)
-        AddFilesBtClick();
-    else if (key == Qt::Key_Insert && wanted == Qt::ControlModifier)
-        AddFoldersBtClick();
-    else if (key == Qt::Key_O && wanted == Qt::ControlModifier && OpenBt->isEnabled())
+    // Keys run a button's command even while the button is disabled: each command checks for
+    // itself. F2, F3, Ctrl+O and Ctrl+S act only while their control is enabled.
+    const struct {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        C Command;
+        bool OnlyWhenEnabled;
+    } keys[] = {
+        {Qt::Key_Insert, Qt::NoModifier, C::CreateFolder, false},
+        {Qt::Key_Insert, Qt::ShiftModifier, C::AddFiles, false},
+        {Qt::Key_Insert, Qt::ControlModifier, C::AddFolders, false},
+        {Qt::Key_S, Qt::ControlModifier, C::Save, true},
+        {Qt::Key_Delete, Qt::NoModifier, C::Delete, false},
+        {Qt::Key_F2, Qt::NoModifier, C::Rename, true},
+        {Qt::Key_F3, Qt::NoModifier, C::Find, true},
+        {Qt::Key_F6, Qt::NoModifier, C::Colour, false},
+        {Qt::Key_F7, Qt::NoModifier, C::Comments, false},
+    };
+    for (const auto& entry : keys) {
+        if (key != entry.Key || wanted != entry.Modifiers)
+            continue;
+        if (!entry.OnlyWhenEnabled || CurrentCommandState().Enabled(entry.Command))
+            RunCommand(entry.Command);
+        return true;
+    }
+    if (key == Qt::Key_O && wanted == Qt::ControlModifier && OpenBt->isEnabled())
         OpenBtClick();
-    else if (key == Qt::Key_S && wanted == Qt::ControlModifier && SaveBt->isEnabled())
-        SaveBtClick();
     else if (key == Qt::Key_F5 && wanted == Qt::NoModifier)
         RefreshTree();
     else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && wanted == Qt::NoModifier &&

@@ -4,12 +4,14 @@
 
 #include "settings/Configuration.h"
 #include "QtHost.h"
+#include "commands/CommandState.h"
 #include "model/Container.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -128,6 +130,11 @@ public:
     void SetBusy(bool busy, bool cancellable);
     bool Busy() const { return FBusy; }
     void UpdateCommandState(bool showSelectionText);
+    // Runs a command of the surface; one the window cannot run yet does nothing.
+    void RunCommand(TCommandId command);
+    // The commands this window can run.
+    TCommandSet AvailableCommands() const;
+    TCommandState CurrentCommandState() const;
     void UpdateTitle();
     void UpdateStatusImages();
     int StatusImageIndex1() const;
@@ -149,7 +156,7 @@ public:
     void ShowInfoBtClick();
     void SetglobalpassBtClick();
     void ClearglobalpassBtClick();
-    void LockPyxaBtClick(bool checked);
+    void LockPyxaBtClick();
     void DeletePyxaBtClick();
     void WipePyxaBtClick();
     void WipeFileBtClick();
@@ -200,17 +207,19 @@ private:
     void CreateEncryptPopup();
     // at: in the tree's viewport, where the mouse or the menu key asked for the menu.
     void FilePopupPopup(const QPoint& at);
-    void OptionsPopupPopup();
-    void EncryptPopupPopup();
-    // Each item of the encryption sub-menu with its counterpart in the encryption popup.
-    std::vector<std::pair<QAction*, QAction*>> EncryptCounterparts() const;
-    void MirrorEncryptPopup();
-    // Shows a menu item when it is enabled, or greyed in show-all mode.
-    void ShowWhenEnabled(QAction* action) const;
+    // Ties every control to its command and every command to its handler.
+    void BindCommands();
+    void Bind(QAction* action, TCommandId command);
+    void Bind(QToolButton* button, TCommandId command);
+    // Gives every bound control the state the engine computes; nothing is read back from a control.
+    void ApplyCommandState();
     void RefreshTree();
     void CenterWaitPanel();
     void PlaceLogoPanel();
 
+    std::map<TCommandId, std::function<void()>> FCommandHandlers;
+    std::vector<std::pair<QAction*, TCommandId>> FBoundActions;
+    std::vector<std::pair<QToolButton*, TCommandId>> FBoundButtons;
     QStringList FArguments;
     // Empty until start-up found the application data folder; nothing is written then.
     std::filesystem::path FConfigurationFile;

@@ -2,10 +2,6 @@
 // show-all mode, in which disabled items are shown greyed instead of hidden.
 #include "MainForm.h"
 
-#include "protection/EncryptionRuns.h"
-#include "protection/FolderRestriction.h"
-#include "support/FileUtil.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
@@ -48,12 +44,6 @@ QAction* AddSubMenu(QMenu* menu, QMenu* subMenu, const char* name, const QString
     return action;
 }
 
-void Mirror(QAction* copy, const QAction* original)
-{
-    copy->setEnabled(original->isEnabled());
-    copy->setVisible(original->isVisible());
-}
-
 }  // namespace
 
 void TMainForm::CreatePopups()
@@ -61,6 +51,7 @@ void TMainForm::CreatePopups()
     CreateEncryptPopup();
     CreateFilePopup();
     CreateOptionsPopup();
+    BindCommands();
     for (QAction* showAll : {Showallitems1Bt, Showallitems2Bt, Showallitems3Bt})
         connect(showAll, &QAction::triggered, this, &TMainForm::Showallitems1BtClick);
 }
@@ -101,15 +92,6 @@ void TMainForm::CreateFilePopup()
     ShowInfoBt = AddItem(options, "ShowInfoBt", "Display information");
     FilePopup->addSeparator();
     Showallitems2Bt = AddItem(FilePopup, "Showallitems2Bt", kShowAllCaption);
-
-    connect(AddFiles2Bt, &QAction::triggered, this, &TMainForm::AddFilesBtClick);
-    connect(AddFolders2Bt, &QAction::triggered, this, &TMainForm::AddFoldersBtClick);
-    connect(Get2Bt, &QAction::triggered, this, &TMainForm::GetBtClick);
-    // The encryption sub-menu runs the commands of the encryption popup.
-    for (const auto& [copy, original] : EncryptCounterparts())
-        connect(copy, &QAction::triggered, original, &QAction::trigger);
-    connect(CollapseFoldBt, &QAction::triggered, this, &TMainForm::CollapseFoldBtClick);
-    connect(ShowInfoBt, &QAction::triggered, this, &TMainForm::ShowInfoBtClick);
 }
 
 void TMainForm::CreateOptionsPopup()
@@ -133,15 +115,7 @@ void TMainForm::CreateOptionsPopup()
     OptionsPopup->addSeparator();
     Showallitems1Bt = AddItem(OptionsPopup, "Showallitems1Bt", kShowAllCaption);
 
-    connect(OpenLogBt, &QAction::triggered, this, &TMainForm::OpenLogBtClick);
-    connect(TestPyxaBt, &QAction::triggered, this, &TMainForm::TestPyxaBtClick);
-    connect(SaveAsBt, &QAction::triggered, this, &TMainForm::SaveAsBtClick);
-    connect(RenamePyxaBt, &QAction::triggered, this, &TMainForm::RenamePyxaBtClick);
-    connect(DeletePyxaBt, &QAction::triggered, this, &TMainForm::DeletePyxaBtClick);
-    connect(WipePyxaBt, &QAction::triggered, this, &TMainForm::WipePyxaBtClick);
-    connect(WipeFileBt, &QAction::triggered, this, &TMainForm::WipeFileBtClick);
-    connect(OpenNewPyxaBt1, &QAction::triggered, this, &TMainForm::OpenNewPyxaBt1Click);
-    connect(OptionsPopup, &QMenu::aboutToShow, this, &TMainForm::OptionsPopupPopup);
+    connect(OptionsPopup, &QMenu::aboutToShow, this, &TMainForm::ApplyCommandState);
 }
 
 void TMainForm::CreateEncryptPopup()
@@ -160,14 +134,7 @@ void TMainForm::CreateEncryptPopup()
     EncryptPopup->addSeparator();
     Showallitems3Bt = AddItem(EncryptPopup, "Showallitems3Bt", kShowAllCaption);
 
-    connect(SetglobalpassBt, &QAction::triggered, this, &TMainForm::SetglobalpassBtClick);
-    connect(ClearglobalpassBt, &QAction::triggered, this, &TMainForm::ClearglobalpassBtClick);
-    connect(EncryptFolderBt, &QAction::triggered, this, [this] { RunEngine([this] { EncryptFolderCommand(Container); }); });
-    connect(DecryptFolderBt, &QAction::triggered, this, [this] { RunEngine([this] { DecryptFolderCommand(Container); }); });
-    connect(EncryptItemBt, &QAction::triggered, this, [this] { RunEngine([this] { EncryptItemCommand(Container); }); });
-    connect(DecryptItemBt, &QAction::triggered, this, [this] { RunEngine([this] { DecryptItemCommand(Container); }); });
-    connect(LockPyxaBt, &QAction::triggered, this, &TMainForm::LockPyxaBtClick);
-    connect(EncryptPopup, &QMenu::aboutToShow, this, &TMainForm::EncryptPopupPopup);
+    connect(EncryptPopup, &QMenu::aboutToShow, this, &TMainForm::ApplyCommandState);
 }
 
 void TMainForm::ShowPopup(QMenu* popup, QToolButton* button)
@@ -176,16 +143,10 @@ void TMainForm::ShowPopup(QMenu* popup, QToolButton* button)
         popup->popup(button->mapToGlobal(button->rect().center()));
 }
 
-void TMainForm::ShowWhenEnabled(QAction* action) const
-{
-    action->setVisible(action->isEnabled() || FShowAll);
-}
-
 void TMainForm::Showallitems1BtClick()
 {
     FShowAll = true;
-    for (QAction* showAll : {Showallitems1Bt, Showallitems2Bt, Showallitems3Bt})
-        showAll->setVisible(false);
+    ApplyCommandState();
 }
 
 void TMainForm::FilePopupPopup(const QPoint& at)
@@ -193,106 +154,8 @@ void TMainForm::FilePopupPopup(const QPoint& at)
     // A context menu over a running operation could start a second one.
     if (FBusy)
         return;
-    const bool hasNodes = !Container.Tree.Empty();
-    const bool locked = Container.Locked();
-    const std::pair<QAction*, bool> states[] = {
-        {AddFiles2Bt, AddFilesBt->isEnabled()},
-        {AddFolders2Bt, AddFoldersBt->isEnabled()},
-        {Get2Bt, GetBt->isEnabled()},
-        {RenameBt, ColorBt->isEnabled()},
-        {Color2Bt, ColorBt->isEnabled()},
-        {Comments2Bt, CommentsBt->isEnabled()},
-        {Delete2Bt, DeleteBt->isEnabled()},
-        {SortABt, hasNodes && !locked},
-        {SortBBt, hasNodes && !locked},
-        {CollapseFoldBt, hasNodes},
-        {FindItems2Bt, hasNodes},
-        {ShowInfoBt, Container.SelectedItem() || (!Container.FileName().empty() && FileExists(Container.FileName()))},
-    };
-    for (const auto& [action, enabled] : states) {
-        action->setEnabled(enabled);
-        ShowWhenEnabled(action);
-    }
-    const bool anyOption = SortABt->isEnabled() || SortBBt->isEnabled() || CollapseFoldBt->isEnabled() ||
-                           FindItems2Bt->isEnabled() || ShowInfoBt->isEnabled();
-    OptionsMenuBt->setVisible(anyOption || FShowAll);
-    MirrorEncryptPopup();
+    ApplyCommandState();
     FilePopup->popup(TreeView->viewport()->mapToGlobal(at));
-}
-
-std::vector<std::pair<QAction*, QAction*>> TMainForm::EncryptCounterparts() const
-{
-    return {{Setglobalpass2Bt, SetglobalpassBt},     {Clearglobalpass2Bt, ClearglobalpassBt},
-            {EncryptFolder2Bt, EncryptFolderBt},     {DecryptFolder2Bt, DecryptFolderBt},
-            {EncryptItem2Bt, EncryptItemBt},         {DecryptItem2Bt, DecryptItemBt},
-            {RestrictFolder2Bt, RestrictFolderBt},   {RemoveRestriction2Bt, RemoveRestrictionBt},
-            {LockPyxa2Bt, LockPyxaBt}};
-}
-
-void TMainForm::MirrorEncryptPopup()
-{
-    EncryptPopupPopup();
-    for (const auto& [copy, original] : EncryptCounterparts())
-        Mirror(copy, original);
-    LockPyxa2Bt->setChecked(LockPyxaBt->isChecked());
-}
-
-void TMainForm::OptionsPopupPopup()
-{
-    const bool named = !Container.FileName().empty();
-    const std::pair<QAction*, bool> states[] = {
-        {FindItemsBt, !Container.Tree.Empty()},
-        {TestPyxaBt, named && !Container.Modified()},
-        {SaveAsBt, SaveBt->isEnabled() || named},
-        {RenamePyxaBt, named},
-        {DeletePyxaBt, named},
-        {WipePyxaBt, named},
-    };
-    for (const auto& [action, enabled] : states) {
-        action->setEnabled(enabled);
-        ShowWhenEnabled(action);
-    }
-}
-
-void TMainForm::EncryptPopupPopup()
-{
-    const bool automatic = !Container.GlobalPassword().empty();
-    SetglobalpassBt->setEnabled(!automatic);
-    ClearglobalpassBt->setEnabled(automatic);
-    QAction* const commands[] = {EncryptFolderBt, DecryptFolderBt, EncryptItemBt,
-                                 DecryptItemBt,   RestrictFolderBt, RemoveRestrictionBt};
-    for (QAction* action : commands)
-        action->setEnabled(false);
-    const bool hasNodes = !Container.Tree.Empty();
-    LockPyxaBt->setEnabled(hasNodes);
-    LockPyxaBt->setChecked(Container.Locked());
-    const TTreeNode* node = Container.SelectedItem();
-    if (!Container.Locked() && node && node->IsFolder()) {
-        RestrictFolderBt->setEnabled(!IsRestrictedFolder(*node));
-        RemoveRestrictionBt->setEnabled(IsRestrictedFolder(*node));
-        EncryptFolderBt->setEnabled(true);
-        DecryptFolderBt->setEnabled(true);
-    } else if (!Container.Locked() && node) {
-        EncryptItemBt->setEnabled(!node->Item().Encrypted);
-        DecryptItemBt->setEnabled(node->Item().Encrypted);
-    } else if (!Container.Locked()) {
-        EncryptFolderBt->setEnabled(hasNodes);
-        DecryptFolderBt->setEnabled(hasNodes);
-    }
-    QAction* const everyItem[] = {SetglobalpassBt, ClearglobalpassBt, EncryptFolderBt,   DecryptFolderBt,
-                                  EncryptItemBt,   DecryptItemBt,     RestrictFolderBt, RemoveRestrictionBt,
-                                  LockPyxaBt};
-    for (QAction* action : everyItem)
-        action->setVisible(action->isEnabled());
-    if (!FShowAll)
-        return;
-    // Show-all mode shows the folder commands, the lock and one item of each pair, never both.
-    for (QAction* action : {LockPyxaBt, EncryptFolderBt, DecryptFolderBt})
-        action->setVisible(true);
-    if (!RestrictFolderBt->isVisible() && !RemoveRestrictionBt->isVisible())
-        RestrictFolderBt->setVisible(true);
-    if (!EncryptItemBt->isVisible() && !DecryptItemBt->isVisible())
-        EncryptItemBt->setVisible(true);
 }
 
 }  // namespace pyxa

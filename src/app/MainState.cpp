@@ -63,35 +63,17 @@ void TMainForm::WaitPanelMouseDown()
 
 void TMainForm::UpdateCommandState(bool showSelectionText)
 {
-    if (FBusy) {
-        for (QToolButton* button : {GetBt, DeleteBt, CommentsBt, ColorBt, AddFilesBt, AddFoldersBt, CreateFolderBt})
-            button->setEnabled(false);
+    ApplyCommandState();
+    if (FBusy || !showSelectionText)
         return;
-    }
-    const bool locked = Container.Locked();
-    const bool hasNodes = !Container.Tree.Empty();
-    GetBt->setEnabled(hasNodes);
-    DeleteBt->setEnabled(hasNodes && !locked);
-    bool mayAdd = !locked;
-    if (const TTreeNode* node = Container.SelectedItem()) {
-        const TItemInfo& item = node->Item();
-        mayAdd = item.IsFolder && !locked;
-        if (showSelectionText && item.IsFolder)
-            SetStatusText(QString::fromStdString("Date: " + DateTimeZToText(item.Added)));
-        else if (showSelectionText)
-            SetStatusText(QString::fromStdString("Size: " + SizeText(item.Size, false) +
-                                                 " | Date: " + DateTimeZToText(item.Original)));
-        // Comments stay readable under the lock.
-        CommentsBt->setEnabled(!locked || !item.Comments.empty());
-        ColorBt->setEnabled(!locked);
-    } else {
-        CommentsBt->setEnabled(false);
-        ColorBt->setEnabled(false);
-        if (showSelectionText)
-            SetStatusText({});
-    }
-    for (QToolButton* button : {AddFilesBt, AddFoldersBt, CreateFolderBt})
-        button->setEnabled(mayAdd);
+    const TTreeNode* node = Container.SelectedItem();
+    if (!node)
+        SetStatusText({});
+    else if (node->IsFolder())
+        SetStatusText(QString::fromStdString("Date: " + DateTimeZToText(node->Item().Added)));
+    else
+        SetStatusText(QString::fromStdString("Size: " + SizeText(node->Item().Size, false) +
+                                             " | Date: " + DateTimeZToText(node->Item().Original)));
 }
 
 void TMainForm::UpdateTitle()
@@ -127,7 +109,7 @@ void TMainForm::UpdateStatusImages()
 
 void TMainForm::ModifiedChanged()
 {
-    SaveBt->setEnabled(Container.Modified());
+    ApplyCommandState();
     UpdateStatusImages();
 }
 
@@ -142,7 +124,6 @@ void TMainForm::SelectedItemChanged()
 
 void TMainForm::LockChanged()
 {
-    LockPyxaBt->setChecked(Container.Locked());
     UpdateCommandState(false);
     UpdateTitle();
     UpdateStatusImages();

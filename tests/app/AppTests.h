@@ -64,6 +64,7 @@ private slots:
     void cleanup();
     void ButtonsFollowSelectionAndLock_data();
     void ButtonsFollowSelectionAndLock();
+    void MenusKeepEveryCommandReachable();
     void SelectionTextShowsSizeOrDate();
     void ShowAllRevealsDisabledItems();
     void ContextMenuMirrorsButtonsAndEncryptMenu();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace pyxa::test {
@@ -64,34 +65,31 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock_data()
 {
     QTest::addColumn<int>("row");  // -1: nothing selected
     QTest::addColumn<bool>("locked");
-    QTest::addColumn<bool>("comments");
-    QTest::addColumn<QString>("enabled");  // the enabled buttons among the seven that change
-    QTest::newRow("nothing selected") << -1 << false << false << "Create Add AddFolders Get Delete";
-    QTest::newRow("folder selected") << 0 << false << false << "Create Add AddFolders Get Delete Color Comments";
-    QTest::newRow("file selected") << 1 << false << false << "Get Delete Color Comments";
-    QTest::newRow("locked, nothing selected") << -1 << true << false << "Get";
-    QTest::newRow("locked, folder selected") << 0 << true << false << "Get";
-    QTest::newRow("locked, file without comments") << 1 << true << false << "Get";
-    QTest::newRow("locked, file with comments readable") << 1 << true << true << "Get Comments";
+    QTest::addColumn<QString>("enabled");  // the enabled buttons among those that change
+    QTest::newRow("nothing selected") << -1 << false << "Add AddFolders Get";
+    QTest::newRow("folder selected") << 0 << false << "Add AddFolders Get";
+    QTest::newRow("file selected") << 1 << false << "Get";
+    QTest::newRow("locked, nothing selected") << -1 << true << "Get";
+    QTest::newRow("locked, folder selected") << 0 << true << "Get";
 }
 
 void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
 {
     QFETCH(int, row);
     QFETCH(bool, locked);
-    QFETCH(bool, comments);
     QFETCH(QString, enabled);
     TScriptedDialogs dialogs;
     TMainForm form(dialogs, {});
     Start(form);
-    AddFolderAndFile(form, dialogs, comments);
+    AddFolderAndFile(form, dialogs, false);
     if (locked)
         form.LockPyxaBt->trigger();
     Select(form, row);
+    // Create, Delete, Color and Comments have no command yet: they never look usable.
     const std::pair<QString, QToolButton*> buttons[] = {
         {"Create", form.CreateFolderBt}, {"Add", form.AddFilesBt},    {"AddFolders", form.AddFoldersBt},
         {"Get", form.GetBt},             {"Delete", form.DeleteBt},   {"Color", form.ColorBt},
-        {"Comments", form.CommentsBt}};
+        {"Comments", form.CommentsBt},   {"Rearrange", form.AllowRearrangBt}};
     const QStringList wanted = enabled.split(' ');
     for (const auto& [name, button] : buttons)
         QVERIFY2(button->isEnabled() == wanted.contains(name), qPrintable(name));
@@ -101,6 +99,115 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
         QVERIFY2(!button->isEnabled(), qPrintable(name));
     form.SetBusy(false, false);
     QCOMPARE(form.GetBt->isEnabled(), true);
+}
+
+namespace {
+
+// Every menu item by name with the command it runs.
+const std::pair<const char*, TCommandId> kMenuItems[] = {
+    {"AddFiles2Bt", TCommandId::AddFiles},
+    {"AddFolders2Bt", TCommandId::AddFolders},
+    {"Get2Bt", TCommandId::Extract},
+    {"RenameBt", TCommandId::Rename},
+    {"Color2Bt", TCommandId::Colour},
+    {"Comments2Bt", TCommandId::Comments},
+    {"Delete2Bt", TCommandId::Delete},
+    {"SortABt", TCommandId::SortFolder},
+    {"SortBBt", TCommandId::SortBranch},
+    {"CollapseFoldBt", TCommandId::CollapseBranch},
+    {"FindItems2Bt", TCommandId::Find},
+    {"ShowInfoBt", TCommandId::ShowInfo},
+    {"FindItemsBt", TCommandId::Find},
+    {"OpenLogBt", TCommandId::OpenLog},
+    {"TestPyxaBt", TCommandId::TestPyxa},
+    {"SaveAsBt", TCommandId::SaveAs},
+    {"RenamePyxaBt", TCommandId::RenamePyxa},
+    {"DeletePyxaBt", TCommandId::DeletePyxa},
+    {"WipePyxaBt", TCommandId::WipePyxa},
+    {"WipeFileBt", TCommandId::WipeFile},
+    {"OpenNewPyxaBt1", TCommandId::OpenNewPyxa},
+    {"InstallContextMenuBt", TCommandId::InstallContextMenu},
+    {"InstallDesktopBt", TCommandId::InstallDesktop},
+    {"InstallStartMenuBt", TCommandId::InstallStartMenu},
+    {"InstallSendToBt", TCommandId::InstallSendTo},
+    {"SetglobalpassBt", TCommandId::SetGlobalPassword},
+    {"Setglobalpass2Bt", TCommandId::SetGlobalPassword},
+    {"ClearglobalpassBt", TCommandId::ClearGlobalPassword},
+    {"Clearglobalpass2Bt", TCommandId::ClearGlobalPassword},
+    {"EncryptFolderBt", TCommandId::EncryptFolder},
+    {"EncryptFolder2Bt", TCommandId::EncryptFolder},
+    {"DecryptFolderBt", TCommandId::DecryptFolder},
+    {"DecryptFolder2Bt", TCommandId::DecryptFolder},
+    {"EncryptItemBt", TCommandId::EncryptItem},
+    {"EncryptItem2Bt", TCommandId::EncryptItem},
+    {"DecryptItemBt", TCommandId::DecryptItem},
+    {"DecryptItem2Bt", TCommandId::DecryptItem},
+    {"RestrictFolderBt", TCommandId::RestrictFolder},
+    {"RestrictFolder2Bt", TCommandId::RestrictFolder},
+    {"RemoveRestrictionBt", TCommandId::RemoveRestriction},
+    {"RemoveRestriction2Bt", TCommandId::RemoveRestriction},
+    {"LockPyxaBt", TCommandId::LockPyxa},
+    {"LockPyxa2Bt", TCommandId::LockPyxa},
+};
+
+// Opens each popup as the user would and checks every item against the rules for the current
+// state; returns the first item that differs, empty when all agree.
+QString FirstItemAgainstTheRules(TMainForm& form)
+{
+    const TCommandState rules = CommandState(
+        form.Container, {.Busy = false, .ShowAll = form.ShowAll(), .Available = form.AvailableCommands()});
+    emit form.TreeView->customContextMenuRequested({1, 1});
+    form.OptionsPopup->popup({0, 0});
+    form.EncryptPopup->popup({0, 0});
+    QCoreApplication::processEvents();
+    QString wrong;
+    for (const auto& [name, command] : kMenuItems) {
+        const auto* action = form.findChild<QAction*>(name);
+        if (!action)
+            return QString(name) + " is missing";
+        if (action->isVisible() != rules.Visible(command))
+            wrong = QString(name) + (action->isVisible() ? " shows" : " is hidden");
+        else if (action->isVisible() && action->isEnabled() != rules.Enabled(command))
+            wrong = QString(name) + (action->isEnabled() ? " is enabled" : " is disabled");
+        if (!wrong.isEmpty())
+            break;
+    }
+    for (QMenu* popup : {form.FilePopup, form.OptionsPopup, form.EncryptPopup})
+        popup->hide();
+    return wrong;
+}
+
+}  // namespace
+
+void CommandSurfaceTest::MenusKeepEveryCommandReachable()
+{
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs, {});
+    Start(form);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"empty catalogue", [] {}},
+        {"folder and file added", [&] { AddFolderAndFile(form, dialogs, false); }},
+        {"folder selected", [&] { Select(form, 0); }},
+        {"file selected", [&] { Select(form, 1); }},
+        {"locked", [&] { form.LockPyxaBt->trigger(); }},
+        {"nothing selected while locked", [&] { Select(form, -1); }},
+        {"unlocked from the context menu", [&] { form.LockPyxa2Bt->trigger(); }},
+        {"file selected again", [&] { Select(form, 1); }},
+        {"automatic password set", [&] { form.Container.SetGlobalPassword("typed by mistake"); }},
+        {"folder selected again", [&] { Select(form, 0); }},
+        {"show-all mode", [&] { form.Showallitems3Bt->trigger(); }},
+        {"automatic password cleared", [&] { form.ClearglobalpassBt->trigger(); }},
+        {"automatic password set again", [&] { form.Container.SetGlobalPassword("again"); }},
+        {"locked in show-all mode", [&] { form.LockPyxaBt->trigger(); }},
+        {"nothing selected in show-all mode", [&] { Select(form, -1); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        const QString wrong = FirstItemAgainstTheRules(form);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString(name) + ": " + wrong));
+    }
+    QVERIFY2(form.Clearglobalpass2Bt->isVisible() && form.Clearglobalpass2Bt->isEnabled(),
+             "an automatic password can always be cleared");
 }
 
 void CommandSurfaceTest::SelectionTextShowsSizeOrDate()
@@ -154,7 +261,7 @@ void CommandSurfaceTest::ContextMenuMirrorsButtonsAndEncryptMenu()
     QVERIFY(form.FilePopup->isVisible());
     QVERIFY(!form.AddFiles2Bt->isVisible());
     QVERIFY(form.Get2Bt->isVisible());
-    QVERIFY(form.RenameBt->isEnabled());
+    QVERIFY2(!form.RenameBt->isVisible(), "renaming has no command yet");
     QVERIFY(form.EncryptItem2Bt->isVisible());
     QVERIFY(!form.DecryptItem2Bt->isVisible());
     QVERIFY(!form.EncryptFolder2Bt->isVisible());

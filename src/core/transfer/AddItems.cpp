@@ -157,11 +157,18 @@ TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const fs::pa
     return top;
 }
 
+bool MayAddTo(const TContainer& container, const TTreeNode* target)
+{
+    return !container.Locked() && (!target || target->IsFolder());
+}
+
 TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<fs::path>& files,
                     TAddCounters& counters)
 {
-    THost& host = container.Host;
     counters = TAddCounters {};
+    if (!MayAddTo(container, target))
+        return nullptr;
+    THost& host = container.Host;
     counters.FilesFound = static_cast<int>(files.size());
     container.SetModified(true, true);
     host.Display(files.size() == 1 ? "Adding file" : "Adding files", "", liInformation, false, false);
@@ -192,6 +199,8 @@ TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<
 
 TTreeNode* AddFolder(TContainer& container, TTreeNode* target, const fs::path& folder, TAddCounters& counters)
 {
+    if (!MayAddTo(container, target))
+        return nullptr;
     THost& host = container.Host;
     container.SetModified(true, true);
     host.Display("Adding folders/s", "", liInformation, false, false);

@@ -24,8 +24,12 @@ TTreeNode* AddFileItem(TContainer& container, TTreeNode* target, const std::file
 TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const std::filesystem::path& source,
                           TAddCounters& counters);
 
+// Whether items may be added below target (null: the top level): not under the read-only lock,
+// and only into a folder.
+bool MayAddTo(const TContainer& container, const TTreeNode* target);
+
 // The "Add file/s" work: marks the container, logs, adds each file, reports the totals.
-// Returns the node added last (null when none).
+// Returns the node added last (null when none). Does nothing where MayAddTo refuses.
 TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<std::filesystem::path>& files,
                     TAddCounters& counters);
 // The "Add folders" work for one chosen folder.

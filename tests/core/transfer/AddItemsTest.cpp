@@ -151,5 +151,28 @@ TEST_F(AddItemsTest, MissingFolderAddsNothing)
     EXPECT_TRUE(container.Tree.Empty());
 }
 
+TEST_F(AddItemsTest, RefusedUnderTheLockAndBelowAFile)
+{
+    test::WriteFile(dir / "src/a.txt", "alpha");
+    AddFileItem(container, nullptr, dir / "src/a.txt");
+    TTreeNode* file = container.Tree.TopLevel(0);
+    struct Case {
+        const char* Name;
+        bool Locked;
+        TTreeNode* Target;
+    };
+    for (const Case& c : {Case {"locked", true, nullptr}, Case {"below a file", false, file}}) {
+        container.SetLocked(c.Locked);
+        container.SetModified(false, false);
+        host.Log.clear();
+        TAddCounters counters;
+        EXPECT_EQ(AddFiles(container, c.Target, {dir / "src/a.txt"}, counters), nullptr) << c.Name;
+        EXPECT_EQ(AddFolder(container, c.Target, dir / "src", counters), nullptr) << c.Name;
+        EXPECT_EQ(container.Tree.Count(), 1) << c.Name;
+        EXPECT_FALSE(container.Modified()) << c.Name;
+        EXPECT_TRUE(host.Log.empty()) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace pyxa

@@ -21,6 +21,12 @@ QColor ItemColour(int32_t color)
 TCatalogueModel::TCatalogueModel(TCatalogue& tree, const TFileIcons& icons, QObject* parent)
     : QAbstractItemModel(parent), FTree(tree), FIcons(icons)
 {
+    FTree.SetObserver(this);
+}
+
+TCatalogueModel::~TCatalogueModel()
+{
+    FTree.SetObserver(nullptr);
 }
 
 QModelIndex TCatalogueModel::index(int row, int column, const QModelIndex& parent) const
@@ -99,12 +105,49 @@ QModelIndex TCatalogueModel::IndexOf(const TTreeNode* node) const
     return createIndex(node->IndexInParent(), 0, const_cast<TTreeNode*>(node));
 }
 
-void TCatalogueModel::BeginEngineChange()
+void TCatalogueModel::BeforeInsert(const TTreeNode* parent, int position)
+{
+    beginInsertRows(IndexOf(parent), position, position);
+}
+
+void TCatalogueModel::AfterInsert()
+{
+    endInsertRows();
+}
+
+void TCatalogueModel::BeforeRemove(const TTreeNode* node)
+{
+    const int row = node->IndexInParent();
+    beginRemoveRows(IndexOf(node->Parent()), row, row);
+}
+
+void TCatalogueModel::AfterRemove()
+{
+    endRemoveRows();
+}
+
+void TCatalogueModel::BeforeReorder(const TTreeNode* parent)
+{
+    (void)parent;
+    emit layoutAboutToBeChanged({}, VerticalSortHint);
+}
+
+void TCatalogueModel::AfterReorder()
+{
+    // Each index carries its node, so a node's new row is wherever the node now is.
+    for (const QModelIndex& old : persistentIndexList()) {
+        const TTreeNode* node = NodeOf(old);
+        changePersistentIndex(old, IndexOf(node));
+    }
+    emit layoutChanged({}, VerticalSortHint);
+}
+
+void TCatalogueModel::BeforeClear()
 {
     beginResetModel();
 }
 
-void TCatalogueModel::EndEngineChange()
+void TCatalogueModel::AfterClear()
 {
     endResetModel();
 }

@@ -10,11 +10,14 @@ namespace pyxa {
 
 class TFileIcons;
 
-class TCatalogueModel : public QAbstractItemModel {
+// The model follows every change of the tree's shape as the tree reports it, so views keep what
+// they show (expansion, selection, scrolling) through engine work and dialogs.
+class TCatalogueModel : public QAbstractItemModel, private TCatalogueObserver {
     Q_OBJECT
 public:
-    // icons: the images that the nodes' ImageIndex values point into.
+    // icons: the images that the nodes' ImageIndex values point into. The tree must outlive the model.
     TCatalogueModel(TCatalogue& tree, const TFileIcons& icons, QObject* parent = nullptr);
+    ~TCatalogueModel() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -26,15 +29,21 @@ public:
     TTreeNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const TTreeNode* node) const;
 
-    // Brackets engine work that changes the tree's shape: views drop everything they know.
-    void BeginEngineChange();
-    void EndEngineChange();
     // A node's image or drawing changed.
     void NodeChanged(const TTreeNode* node);
     // The same for all children of parent (the top level for none).
     void ChildrenChanged(const TTreeNode* parent);
 
 private:
+    void BeforeInsert(const TTreeNode* parent, int position) override;
+    void AfterInsert() override;
+    void BeforeRemove(const TTreeNode* node) override;
+    void AfterRemove() override;
+    void BeforeReorder(const TTreeNode* parent) override;
+    void AfterReorder() override;
+    void BeforeClear() override;
+    void AfterClear() override;
+
     TCatalogue& FTree;
     const TFileIcons& FIcons;
 };

@@ -86,6 +86,9 @@ TMainForm::TMainForm(TDialogs& dialogs, QStringList arguments, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // The model observes the catalogue, which goes first.
+    TreeView->setModel(nullptr);
+    delete Model;
     Container.WorkingFolder.Remove();
 }
 

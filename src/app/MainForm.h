@@ -194,7 +194,7 @@ private:
     int AskToSaveChanges();
     void CloseMainWindow();
 
-    // Runs engine work that may reshape the tree; the view is rebuilt afterwards.
+    // Runs engine work; the view follows the tree as it changes and gets its expansion and selection back afterwards.
     void RunEngine(const std::function<void()>& work);
     void RestoreView();
     void TreeViewChange();

@@ -140,13 +140,10 @@ void TMainForm::CatalogueClosed(bool fullReset)
 
 void TMainForm::RunEngine(const std::function<void()>& work)
 {
-    if (FEngineDepth++ == 0)
-        Model->BeginEngineChange();
+    ++FEngineDepth;
     work();
-    if (--FEngineDepth == 0) {
-        Model->EndEngineChange();
+    if (--FEngineDepth == 0)
         RestoreView();
-    }
     UpdateCommandState(false);
 }
 

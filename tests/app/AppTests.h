@@ -18,6 +18,7 @@ class CatalogueModelTest : public QObject {
     Q_OBJECT
 private slots:
     void PassesTheModelTester();
+    void FollowsEveryChangeOfTheTree();
     void DrawsItemsAsTheirRecordsSay();
 };
 
@@ -65,6 +66,7 @@ private slots:
     void ButtonsFollowSelectionAndLock_data();
     void ButtonsFollowSelectionAndLock();
     void MenusKeepEveryCommandReachable();
+    void TreeStaysVisibleBehindPasswordDialogs();
     void SelectionTextShowsSizeOrDate();
     void ShowAllRevealsDisabledItems();
     void ContextMenuMirrorsButtonsAndEncryptMenu();

@@ -37,9 +37,7 @@ void CatalogueModelTest::PassesTheModelTester()
     TFileIcons icons;
     TCatalogueModel model(tree, icons);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.BeginEngineChange();
     Fill(tree);
-    model.EndEngineChange();
     QCOMPARE(model.rowCount(), 2);
     const QModelIndex docs = model.index(0, 0);
     QCOMPARE(model.rowCount(docs), 2);
@@ -49,11 +47,33 @@ void CatalogueModelTest::PassesTheModelTester()
     QCOMPARE(model.parent(b), sub);
     QCOMPARE(model.IndexOf(model.NodeOf(b)), b);
     QVERIFY(!model.index(2, 0).isValid());
-    model.BeginEngineChange();
     tree.Delete(model.NodeOf(docs));
-    model.EndEngineChange();
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0, 0).data().toString(), QString("c.txt"));
+}
+
+void CatalogueModelTest::FollowsEveryChangeOfTheTree()
+{
+    TCatalogue tree;
+    TFileIcons icons;
+    TCatalogueModel model(tree, icons);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Fill(tree);
+    const QPersistentModelIndex docs = model.index(0, 0);
+    const QPersistentModelIndex b = model.index(0, 0, model.index(1, 0, docs));
+    tree.Insert(nullptr, 0, Item("a.txt", false));
+    QCOMPARE(docs.row(), 1);
+    tree.SortChildren(nullptr, [](const TTreeNode& x, const TTreeNode& y) { return x.Text() > y.Text(); });
+    QCOMPARE(model.index(2, 0).data().toString(), QString("a.txt"));
+    QCOMPARE(docs.row(), 0);
+    QCOMPARE(docs.data().toString(), QString("docs"));
+    QCOMPARE(b.data().toString(), QString("b.txt"));
+    tree.Delete(model.NodeOf(model.index(1, 0, docs)));
+    QVERIFY2(!b.isValid(), "an index into a deleted branch goes with it");
+    QCOMPARE(model.rowCount(docs), 1);
+    tree.Clear();
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!docs.isValid());
 }
 
 void CatalogueModelTest::DrawsItemsAsTheirRecordsSay()
@@ -61,13 +81,11 @@ void CatalogueModelTest::DrawsItemsAsTheirRecordsSay()
     TCatalogue tree;
     TFileIcons icons;
     TCatalogueModel model(tree, icons);
-    model.BeginEngineChange();
     TTreeNode* node = tree.Add(nullptr, Item("secret.txt", false));
     node->Item().Color = 0x00302010;  // blue 0x30, green 0x20, red 0x10
     node->Item().Encrypted = true;
     node->Item().Comments = "note";
     tree.Add(nullptr, Item("plain.txt", false));
-    model.EndEngineChange();
 
     const QModelIndex marked = model.index(0, 0);
     QCOMPARE(marked.data(Qt::ForegroundRole).value<QColor>(), QColor(0x10, 0x20, 0x30));

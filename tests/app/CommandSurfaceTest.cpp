@@ -210,6 +210,25 @@ void CommandSurfaceTest::MenusKeepEveryCommandReachable()
              "an automatic password can always be cleared");
 }
 
+void CommandSurfaceTest::TreeStaysVisibleBehindPasswordDialogs()
+{
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs, {});
+    Start(form);
+    AddFolderAndFile(form, dialogs, false);
+    Select(form, 1);
+    bool shown = false;
+    dialogs.WhilePasswordAsked = [&] {
+        const QModelIndex file = form.Model->index(1, 0);
+        shown = form.TreeView->visualRect(file).isValid() && form.TreeView->currentIndex() == file;
+    };
+    dialogs.PasswordAnswers.push_back({true, "secret", false});
+    form.EncryptItemBt->trigger();
+    QCOMPARE(dialogs.PasswordRequests.size(), size_t(1));
+    QVERIFY2(shown, "the catalogue must stay in view while the user types a password");
+    QVERIFY(form.Model->NodeOf(form.Model->index(1, 0))->Item().Encrypted);
+}
+
 void CommandSurfaceTest::SelectionTextShowsSizeOrDate()
 {
     TScriptedDialogs dialogs;

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace pyxa::test {
@@ -52,6 +53,8 @@ public:
                              const std::function<void()>& requestCancel) override
     {
         PasswordRequests.push_back(request);
+        if (WhilePasswordAsked)
+            WhilePasswordAsked();
         TPasswordAnswer answer = Next(PasswordAnswers, TPasswordAnswer());
         if (!answer.Accepted && requestCancel)
             requestCancel();
@@ -68,6 +71,7 @@ public:
     std::deque<QString> FolderAnswers;
     std::deque<TPasswordAnswer> PasswordAnswers;
     int AboutShown = 0;
+    std::function<void()> WhilePasswordAsked;  // runs while the password dialog would be open
     std::deque<QString> InputAnswers;  // a null QString answers as a cancelled dialog
 
 private:

@@ -37,6 +37,8 @@ TCatalogue::TCatalogue() : FRoot(new TTreeNode(nullptr))
 
 TCatalogue::~TCatalogue()
 {
+    // Nobody observes a tree that goes away.
+    FObserver = nullptr;
     Clear();
 }
 
@@ -47,8 +49,12 @@ TTreeNode* TCatalogue::Attach(TTreeNode* parent, size_t position, std::unique_pt
     node->FParent = owner;
     TTreeNode* raw = node.get();
     position = std::min(position, owner->FChildren.size());
+    if (FObserver)
+        FObserver->BeforeInsert(parent, static_cast<int>(position));
     owner->FChildren.insert(owner->FChildren.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
     ++FCount;
+    if (FObserver)
+        FObserver->AfterInsert();
     return raw;
 }
 
@@ -66,8 +72,12 @@ void TCatalogue::SortChildren(TTreeNode* parent,
                               const std::function<bool(const TTreeNode&, const TTreeNode&)>& less)
 {
     auto& children = (parent ? parent : FRoot.get())->FChildren;
+    if (FObserver)
+        FObserver->BeforeReorder(parent);
     std::stable_sort(children.begin(), children.end(),
                      [&less](const auto& a, const auto& b) { return less(*a, *b); });
+    if (FObserver)
+        FObserver->AfterReorder();
 }
 
 void TCatalogue::Destroy(std::unique_ptr<TTreeNode> node)
@@ -93,17 +103,25 @@ void TCatalogue::Delete(TTreeNode* node)
     auto it = std::find_if(siblings.begin(), siblings.end(), [node](const auto& p) { return p.get() == node; });
     if (it == siblings.end())
         return;
+    if (FObserver)
+        FObserver->BeforeRemove(node);
     std::unique_ptr<TTreeNode> owned = std::move(*it);
     siblings.erase(it);
     FCount -= removed;
+    if (FObserver)
+        FObserver->AfterRemove();
     Destroy(std::move(owned));
 }
 
 void TCatalogue::Clear()
 {
+    if (FObserver)
+        FObserver->BeforeClear();
     std::vector<std::unique_ptr<TTreeNode>> top = std::move(FRoot->FChildren);
     FRoot->FChildren.clear();
     FCount = 0;
+    if (FObserver)
+        FObserver->AfterClear();
     for (auto& node : top)
         Destroy(std::move(node));
 }

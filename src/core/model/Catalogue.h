@@ -12,6 +12,25 @@
 namespace pyxa {
 
 class TCatalogue;
+class TTreeNode;
+
+// Told of every change of the tree's shape, before and after it, so that a view can follow the
+// tree step by step instead of forgetting everything it shows.
+class TCatalogueObserver {
+public:
+    virtual ~TCatalogueObserver() = default;
+    // A node is about to be inserted at position among the children of parent (null: top level).
+    virtual void BeforeInsert(const TTreeNode* parent, int position) = 0;
+    virtual void AfterInsert() = 0;
+    // The node and its subtree are about to go.
+    virtual void BeforeRemove(const TTreeNode* node) = 0;
+    virtual void AfterRemove() = 0;
+    // The children of parent (null: top level) are about to change their order.
+    virtual void BeforeReorder(const TTreeNode* parent) = 0;
+    virtual void AfterReorder() = 0;
+    virtual void BeforeClear() = 0;
+    virtual void AfterClear() = 0;
+};
 
 class TTreeNode {
 public:
@@ -79,12 +98,16 @@ public:
     // Every node in tree order.
     std::vector<TTreeNode*> Nodes() const;
 
+    // One observer at most; null to stop observing.
+    void SetObserver(TCatalogueObserver* observer) { FObserver = observer; }
+
 private:
     TTreeNode* Attach(TTreeNode* parent, size_t position, std::unique_ptr<TItemInfo> item);
     static void Destroy(std::unique_ptr<TTreeNode> node);
 
     std::unique_ptr<TTreeNode> FRoot;
     int FCount = 0;
+    TCatalogueObserver* FObserver = nullptr;
 };
 
 // The node followed by its whole subtree, in tree order.

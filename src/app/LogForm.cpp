@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -109,9 +110,21 @@ void TLogForm::ClearBtClick()
 
 void TLogForm::ShowOrRaise()
 {
+    if (!isVisible())
+        CentreOnOwnersScreen();
     show();
     raise();
     activateWindow();
+}
+
+void TLogForm::CentreOnOwnersScreen()
+{
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : this;
+    const QRect screen = owner->screen()->availableGeometry();
+    // move() places the frame; before the first showing the frame is not known yet and counts as none.
+    QRect placed = frameGeometry();
+    placed.moveCenter(screen.center());
+    move(placed.topLeft());
 }
 
 bool TLogForm::event(QEvent* event)

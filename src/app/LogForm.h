@@ -37,6 +37,7 @@ public:
     void TimerTimer();
     void ClearBtClick();
     // Shows the window, or brings it to the front when it is already visible.
+    // Shows the window, centred on the screen of the main window when it was hidden, or raises it.
     void ShowOrRaise();
 
     QTreeWidget* ListView = nullptr;
@@ -50,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CentreOnOwnersScreen();
     void AddRow(const TLogData& entry);
     void ShowLastRow();
 

@@ -29,6 +29,7 @@ private slots:
     void OneWarningBoxPerTick();
     void ErrorsShowTheHiddenWindow();
     void ClearingKeepsQueuedEntries();
+    void OpensCentredOnTheMainWindowsScreen();
 };
 
 class PassFormTest : public QObject {

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -81,6 +82,22 @@ void LogFormTest::ClearingKeepsQueuedEntries()
     QCOMPARE(log.ListView->topLevelItemCount(), 1);
     QCOMPARE(log.ListView->topLevelItem(0)->text(1), QString("two"));
     QVERIFY(log.ClearBt->isEnabled());
+}
+
+void LogFormTest::OpensCentredOnTheMainWindowsScreen()
+{
+    TScriptedDialogs dialogs;
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    main.show();
+    TLogForm log(dialogs, &main);
+    log.ShowOrRaise();
+    QCoreApplication::processEvents();
+    const QRect screen = main.screen()->availableGeometry();
+    QVERIFY2(screen.contains(log.frameGeometry()), "the whole window is on the screen");
+    // Within the frame's own width: the frame is known only after the first showing.
+    const QSize frame = log.frameGeometry().size() - log.size();
+    QVERIFY((log.frameGeometry().center() - screen.center()).manhattanLength() <= frame.width() + frame.height());
 }
 
 }  // namespace pyxa::test

@@ -1,6 +1,5 @@
 #include "CataloguePath.h"
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 #include "transfer/AddItems.h"
 
 namespace pyxa::cli {
@@ -9,11 +8,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AddCommand : public TCommand {
+class AddCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "add"; }
     std::string Summary() const override { return "add files and folders, then save"; }
-    std::string Synopsis() const override { return "ARCHIVE [--into PATH] SOURCE..."; }
     std::string Description() const override
     {
         return "Adds each SOURCE file, and each SOURCE folder with everything in it, to the container,\n"
@@ -21,43 +19,34 @@ public:
                "(files) or \" (n)\" appended (folders). Links to files are stored as the file; links to\n"
                "folders are skipped. With a password source every added file is encrypted with it.";
     }
-    std::vector<TOptionDef> Options() const override
-    {
-        return WithVerboseAndPasswordOptions(
-            {{"into", true, "PATH", "add below this catalogue folder (names joined by \"/\")"}});
-    }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+protected:
+    std::vector<TUsageWord> Usage() const override
     {
-        if (args.Positionals.size() < 2) {
-            context.Err << "usage: pyxa-cli add " << Synopsis() << '\n';
-            return ecUsage;
-        }
-        const fs::path archive = args.Positionals[0];
-        TSession session(context);
-        session.Host.Verbose = args.Has("verbose");
-        if (!session.SetUpPasswords(args))
-            return ecUsage;
-        std::error_code error;
-        if (fs::exists(archive, error) && !session.Open(archive))
-            return ecUsage;
+        return {Positional("ARCHIVE"),
+                OptionWord({"into", true, "PATH", "add below this catalogue folder (names joined by \"/\")"}),
+                Positional("SOURCE", wfRepeats)};
+    }
+    TArchiveUse ArchiveUse() const override { return TArchiveUse::ExistingOrNew; }
+    bool TakesPasswords() const override { return true; }
+    bool ChangesCatalogue() const override { return true; }
+
+    int Run(TSession& session, const TParsedArgs& args) override
+    {
         TTreeNode* target = nullptr;
         if (args.Has("into")) {
             target = FindByPath(session.Container.Tree, args.Value("into"));
             if (!target || !target->IsFolder()) {
-                context.Err << "No such folder: " << args.Value("into") << '\n';
+                session.Context.Err << "No such folder: " << args.Value("into") << '\n';
                 return ecUsage;
             }
-        }
-        if (session.Container.Locked()) {
-            context.Err << "The container is locked read-only.\n";
-            return ecUsage;
         }
         if (session.GivenPassword)
             session.Container.SetGlobalPassword(*session.GivenPassword);
 
         // Sources are added in the order given: runs of files together, each folder on its own.
         bool allAdded = true;
+        std::error_code error;
         std::vector<fs::path> files;
         const auto addFiles = [&] {
             if (files.empty())
@@ -79,12 +68,12 @@ public:
             } else if (fs::exists(source, error)) {
                 files.push_back(source);
             } else {
-                context.Err << "error: Input file not found: " << source.string() << '\n';
+                session.Context.Err << "error: Input file not found: " << source.string() << '\n';
                 allAdded = false;
             }
         }
         addFiles();
-        if (!session.Save(archive))
+        if (!session.Save(args.Positionals[0]))
             return ecItemsFailed;
         session.PrintStatus();
         return allAdded ? ecSuccess : ecItemsFailed;

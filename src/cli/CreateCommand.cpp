@@ -1,37 +1,28 @@
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 
 namespace pyxa::cli {
 
 namespace {
 
-class CreateCommand : public TCommand {
+class CreateCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "create"; }
     std::string Summary() const override { return "create an empty container"; }
-    std::string Synopsis() const override { return "ARCHIVE"; }
     std::string Description() const override
     {
         return "Creates an empty container. A name whose extension is not \".pyxa\" gets \".pyxa\" appended.\n"
                "An existing file is never replaced.";
     }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+protected:
+    std::vector<TUsageWord> Usage() const override { return {Positional("ARCHIVE")}; }
+    TArchiveUse ArchiveUse() const override { return TArchiveUse::New; }
+
+    int Run(TSession& session, const TParsedArgs& args) override
     {
-        if (args.Positionals.size() != 1) {
-            context.Err << "usage: pyxa-cli create " << Synopsis() << '\n';
-            return ecUsage;
-        }
-        const std::filesystem::path archive = args.Positionals[0];
-        std::error_code error;
-        if (std::filesystem::exists(archive, error)) {
-            context.Err << "File exists: " << archive.string() << '\n';
-            return ecUsage;
-        }
-        TSession session(context);
-        if (!session.Save(archive))
+        if (!session.Save(args.Positionals[0]))
             return ecItemsFailed;
-        context.Out << "Created " << session.Container.FileName().string() << '\n';
+        session.Context.Out << "Created " << session.Container.FileName().string() << '\n';
         return ecSuccess;
     }
 };

@@ -1,15 +1,13 @@
 // "encrypt" and "decrypt": the encryption runs over one item, a folder or the whole catalogue.
 
-#include "CataloguePath.h"
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 #include "protection/EncryptionRuns.h"
 
 namespace pyxa::cli {
 
 namespace {
 
-class CryptCommand : public TCommand {
+class CryptCommand : public TContainerCommand {
 public:
     explicit CryptCommand(bool encrypt) : FEncrypt(encrypt) {}
 
@@ -18,7 +16,6 @@ public:
     {
         return FEncrypt ? "encrypt files with AES, then save" : "decrypt files, then save";
     }
-    std::string Synopsis() const override { return "ARCHIVE [PATH]"; }
     std::string Description() const override
     {
         return std::string(FEncrypt ? "Encrypts" : "Decrypts") +
@@ -26,34 +23,23 @@ public:
                "when no PATH is given, then saves. The password comes from --password-env,\n"
                "--password-file or a prompt on the terminal.";
     }
-    std::vector<TOptionDef> Options() const override
-    {
-        return WithVerboseAndPasswordOptions({});
-    }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+protected:
+    std::vector<TUsageWord> Usage() const override
     {
-        if (args.Positionals.empty() || args.Positionals.size() > 2) {
-            context.Err << "usage: pyxa-cli " << Name() << ' ' << Synopsis() << '\n';
-            return ecUsage;
-        }
-        const std::filesystem::path archive = args.Positionals[0];
-        TSession session(context);
-        session.Host.Verbose = args.Has("verbose");
-        if (!session.SetUpPasswords(args) || !session.Open(archive))
-            return ecUsage;
+        return {Positional("ARCHIVE"), Positional("PATH", wfOptional)};
+    }
+    bool TakesPasswords() const override { return true; }
+    bool ChangesCatalogue() const override { return true; }
+
+    int Run(TSession& session, const TParsedArgs& args) override
+    {
         TContainer& container = session.Container;
-        if (container.Locked()) {
-            context.Err << "The container is locked read-only.\n";
-            return ecUsage;
-        }
         TTreeNode* node = nullptr;
         if (args.Positionals.size() == 2) {
-            node = FindByPath(container.Tree, args.Positionals[1]);
-            if (!node) {
-                context.Err << "No such item: " << args.Positionals[1] << '\n';
+            node = session.FindItem(args.Positionals[1]);
+            if (!node)
                 return ecUsage;
-            }
         }
         container.SetSelectedItem(node);
         // A password given for the run serves as the automatic password, in place of the prompt.
@@ -66,7 +52,7 @@ public:
         session.PrintStatus();
         if (!totals)
             return ecItemsFailed;
-        if (container.Modified() && !session.Save(archive))
+        if (container.Modified() && !session.Save(args.Positionals[0]))
             return ecItemsFailed;
         session.PrintStatus();
         const bool clean = !totals->Cancelled && session.Host.ErrorCount() == 0;

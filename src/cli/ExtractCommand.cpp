@@ -1,6 +1,4 @@
-#include "CataloguePath.h"
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 #include "transfer/Extraction.h"
 
 namespace pyxa::cli {
@@ -9,11 +7,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExtractCommand : public TCommand {
+class ExtractCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "extract"; }
     std::string Summary() const override { return "extract files and folders to a folder"; }
-    std::string Synopsis() const override { return "ARCHIVE [PATH...] --to DIR"; }
     std::string Description() const override
     {
         return "Extracts each PATH (a catalogue path, names joined by \"/\"; a folder with everything in it)\n"
@@ -21,28 +18,22 @@ public:
                "name; a folder is recreated in DIR. DIR is created when missing. Encrypted files need a\n"
                "password: from --password-env, --password-file, or a prompt on the terminal.";
     }
-    std::vector<TOptionDef> Options() const override
-    {
-        return WithVerboseAndPasswordOptions({{"to", true, "DIR", "the destination folder (required)"}});
-    }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+protected:
+    std::vector<TUsageWord> Usage() const override
     {
-        if (args.Positionals.empty() || !args.Has("to") || args.Value("to").empty()) {
-            context.Err << "usage: pyxa-cli extract " << Synopsis() << '\n';
-            return ecUsage;
-        }
-        TSession session(context);
-        session.Host.Verbose = args.Has("verbose");
-        if (!session.SetUpPasswords(args) || !session.Open(args.Positionals[0]))
-            return ecUsage;
+        return {Positional("ARCHIVE"), Positional("PATH", wfOptional | wfRepeats),
+                OptionWord({"to", true, "DIR", "the destination folder (required)"}, wfRequired)};
+    }
+    bool TakesPasswords() const override { return true; }
+
+    int Run(TSession& session, const TParsedArgs& args) override
+    {
         std::vector<TTreeNode*> roots;
         for (size_t i = 1; i < args.Positionals.size(); ++i) {
-            TTreeNode* node = FindByPath(session.Container.Tree, args.Positionals[i]);
-            if (!node) {
-                context.Err << "No such item: " << args.Positionals[i] << '\n';
+            TTreeNode* node = session.FindItem(args.Positionals[i]);
+            if (!node)
                 return ecUsage;
-            }
             roots.push_back(node);
         }
         if (roots.empty())
@@ -52,7 +43,7 @@ public:
         std::error_code error;
         fs::create_directories(destination, error);
         if (!fs::is_directory(destination, error)) {
-            context.Err << "Cannot create folder " << destination.string() << '\n';
+            session.Context.Err << "Cannot create folder " << destination.string() << '\n';
             return ecItemsFailed;
         }
         bool allExtracted = true;
@@ -60,7 +51,7 @@ public:
             const TExtractionResult result = ExtractItems(session.Container, root, destination);
             session.PrintStatus();
             if (!result.Error.empty())
-                context.Err << result.Error << '\n';
+                session.Context.Err << result.Error << '\n';
             allExtracted = allExtracted && result.Error.empty() && !result.Cancelled &&
                            result.Extracted == result.Total && result.Failed.empty();
             if (result.Cancelled)

@@ -1,48 +1,43 @@
-#include "CataloguePath.h"
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 #include "container/ContainerInfo.h"
 
 namespace pyxa::cli {
 
 namespace {
 
-class InfoCommand : public TCommand {
+class InfoCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "info"; }
     std::string Summary() const override { return "show information about the container or one item"; }
-    std::string Synopsis() const override { return "ARCHIVE [PATH]"; }
     std::string Description() const override
     {
         return "Without PATH, shows the container's size, dates, counts and compression ratio. With PATH\n"
                "(a catalogue path, names joined by \"/\"), shows the file's or the folder's information.";
     }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+protected:
+    std::vector<TUsageWord> Usage() const override
     {
-        if (args.Positionals.empty() || args.Positionals.size() > 2) {
-            context.Err << "usage: pyxa-cli info " << Synopsis() << '\n';
-            return ecUsage;
-        }
-        TSession session(context);
-        if (!session.Open(args.Positionals[0]))
-            return ecUsage;
+        return {Positional("ARCHIVE"), Positional("PATH", wfOptional)};
+    }
+
+    int Run(TSession& session, const TParsedArgs& args) override
+    {
         if (args.Positionals.size() == 2) {
-            TTreeNode* node = FindByPath(session.Container.Tree, args.Positionals[1]);
-            if (!node) {
-                context.Err << "No such item: " << args.Positionals[1] << '\n';
+            TTreeNode* node = session.FindItem(args.Positionals[1]);
+            if (!node)
                 return ecUsage;
-            }
             session.Container.SetSelectedItem(node);
         }
         const TInfoText info = SelectedInfoText(session.Container);
-        context.Out << info.Instruction << '\n';
+        std::ostream& out = session.Context.Out;
+        out << info.Instruction << '\n';
         // The terminal wants plain line feeds.
         for (char c : info.Content) {
             if (c != '\r')
-                context.Out << c;
+                out << c;
         }
-        context.Out << '\n';
+        out << '\n';
         return ecSuccess;
     }
 };

@@ -1,6 +1,5 @@
 #include "CataloguePath.h"
-#include "Command.h"
-#include "Session.h"
+#include "ContainerCommand.h"
 #include "format/Iso8601.h"
 
 #include <nlohmann/json.hpp>
@@ -26,40 +25,36 @@ nlohmann::ordered_json ItemJson(const TTreeNode& node)
             {"crc", item.Crc}};
 }
 
-class ListCommand : public TCommand {
+class ListCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "list"; }
     std::string Summary() const override { return "list the catalogue in tree order"; }
-    std::string Synopsis() const override { return "[--json] ARCHIVE"; }
     std::string Description() const override
     {
         return "Prints one line per item, each folder before its contents: the catalogue path with \"/\"\n"
                "between names, folders ending in \"/\".";
     }
-    std::vector<TOptionDef> Options() const override
+
+protected:
+    std::vector<TUsageWord> Usage() const override
     {
-        return {{"json", false, "", "print a JSON array of the items with all their attributes"}};
+        return {OptionWord({"json", false, "", "print a JSON array of the items with all their attributes"}),
+                Positional("ARCHIVE")};
     }
 
-    int Execute(const TParsedArgs& args, TCliContext& context) override
+    int Run(TSession& session, const TParsedArgs& args) override
     {
-        if (args.Positionals.size() != 1) {
-            context.Err << "usage: pyxa-cli list " << Synopsis() << '\n';
-            return ecUsage;
-        }
-        TSession session(context);
-        if (!session.Open(args.Positionals[0]))
-            return ecUsage;
         const std::vector<TTreeNode*> nodes = session.Container.Tree.Nodes();
+        std::ostream& out = session.Context.Out;
         if (args.Has("json")) {
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const TTreeNode* node : nodes)
                 items.push_back(ItemJson(*node));
             // Names are not guaranteed to be valid UTF-8; replace what is not.
-            context.Out << items.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            out << items.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else {
             for (const TTreeNode* node : nodes)
-                context.Out << CataloguePath(*node) << '\n';
+                out << CataloguePath(*node) << '\n';
         }
         return ecSuccess;
     }

@@ -1,8 +1,8 @@
 #include "Session.h"
 
+#include "CataloguePath.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-
 
 namespace pyxa::cli {
 
@@ -37,6 +37,14 @@ bool TSession::Save(const std::filesystem::path& archive)
     if (result == SaveResult::NoTarget)
         Context.Err << "File not saved.\n";
     return false;
+}
+
+TTreeNode* TSession::FindItem(const std::string& path)
+{
+    TTreeNode* node = FindByPath(Container.Tree, path);
+    if (!node)
+        Context.Err << "No such item: " << path << '\n';
+    return node;
 }
 
 bool TSession::SetUpPasswords(const TParsedArgs& args)

@@ -22,6 +22,8 @@ public:
     bool Open(const std::filesystem::path& archive);
     // Saves the catalogue to the open container, or to archive for a new one; prints a failure.
     bool Save(const std::filesystem::path& archive);
+    // The item a catalogue path names; nullptr, with a message, when there is none.
+    TTreeNode* FindItem(const std::string& path);
     // Takes the run's password from the options; false (with a message) when a named source is unusable.
     bool SetUpPasswords(const TParsedArgs& args);
     // The status text of the last operation, on standard output.

@@ -8,6 +8,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Adds the sources in the order given: runs of files together, each folder on its own. False when
+// a source is missing or a file found could not be added.
+bool AddSources(TSession& session, TTreeNode* target, const std::vector<std::string>& sources)
+{
+    bool allAdded = true;
+    std::error_code error;
+    std::vector<fs::path> files;
+    const auto addFiles = [&] {
+        if (files.empty())
+            return;
+        TAddCounters counters;
+        AddFiles(session.Container, target, files, counters);
+        session.PrintStatus();
+        allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
+        files.clear();
+    };
+    for (const fs::path source : sources) {
+        if (fs::is_directory(source, error)) {
+            addFiles();
+            TAddCounters counters;
+            AddFolder(session.Container, target, source, counters);
+            session.PrintStatus();
+            allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
+        } else if (fs::exists(source, error)) {
+            files.push_back(source);
+        } else {
+            session.Context.Err << "error: Input file not found: " << source.string() << '\n';
+            allAdded = false;
+        }
+    }
+    addFiles();
+    return allAdded;
+}
+
 class AddCommand : public TContainerCommand {
 public:
     std::string Name() const override { return "add"; }
@@ -43,36 +77,8 @@ protected:
         }
         if (session.GivenPassword)
             session.Container.SetGlobalPassword(*session.GivenPassword);
-
-        // Sources are added in the order given: runs of files together, each folder on its own.
-        bool allAdded = true;
-        std::error_code error;
-        std::vector<fs::path> files;
-        const auto addFiles = [&] {
-            if (files.empty())
-                return;
-            TAddCounters counters;
-            AddFiles(session.Container, target, files, counters);
-            session.PrintStatus();
-            allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
-            files.clear();
-        };
-        for (size_t i = 1; i < args.Positionals.size(); ++i) {
-            const fs::path source = args.Positionals[i];
-            if (fs::is_directory(source, error)) {
-                addFiles();
-                TAddCounters counters;
-                AddFolder(session.Container, target, source, counters);
-                session.PrintStatus();
-                allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
-            } else if (fs::exists(source, error)) {
-                files.push_back(source);
-            } else {
-                session.Context.Err << "error: Input file not found: " << source.string() << '\n';
-                allAdded = false;
-            }
-        }
-        addFiles();
+        const std::vector<std::string> sources(args.Positionals.begin() + 1, args.Positionals.end());
+        const bool allAdded = AddSources(session, target, sources);
         if (!session.Save(args.Positionals[0]))
             return ecItemsFailed;
         session.PrintStatus();

@@ -153,7 +153,11 @@ std::string FormatLocal(TDateTime value, const char* timeFormat)
     const tm fields = CalendarFieldsOf(parts);
     const std::string format = ShortDateFormat() + " " + timeFormat;
     char buffer[256];
+    // The date form is the user's locale's, so it cannot be a literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     const size_t length = std::strftime(buffer, sizeof buffer, format.c_str(), &fields);
+#pragma GCC diagnostic pop
     return std::string(buffer, length);
 }
 

@@ -148,7 +148,7 @@ TEST_P(AesFixtureTest, WrongPasswordsFailBeforeOutput)
 
 INSTANTIATE_TEST_SUITE_P(SevenZip, AesFixtureTest,
                          ::testing::Values(TFixture {"aes128", 1}, TFixture {"aes192", 2}, TFixture {"aes256", 3}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // --- Damage in each part of the 7-Zip AES-128 stream ------------------------------------------
 // Salt 0-7, verifier 8-9, ciphertext 10-143, code 144-153. The stream is fixed, so whether a
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPart, AesDamageTest,
                                            TDamage {"CiphertextMiddle", 77, false},
                                            TDamage {"CiphertextLast", 143, false},
                                            TDamage {"CodeFirst", 144, false}, TDamage {"CodeLast", 153, false}),
-                         [](const auto& info) { return std::string(info.param.Part); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Part); });
 
 TEST(AesLibTest, IntactStreamVerifiesWithoutDestination)
 {
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TModeCase {"TwentyEuroSigns", Repeat("\xE2\x82\xAC", 20), 3, 18},
                       TModeCase {"Bytes129", std::string(129, 'a'), 3, 18},
                       TModeCase {"Bytes1000", Pattern(1000), 3, 18}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // Passwords longer than 128 bytes are taken in full, like any other length.
 TEST(AesLibTest, EveryByteOfALongPasswordCounts)
@@ -667,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFileCase {"DestIsAFolder", "sealed", "folder", 1, -1},
                       TFileCase {"SameFile", "sealed", "sealed", 1, -1},
                       TFileCase {"SameFileByAnotherName", "sealed", "folder/../sealed", 1, -1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace pyxa

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CompressionRoundTrip,
                                            TRoundTripCase {"BufferPlusOne", 65537, true},
                                            TRoundTripCase {"ThreeMegabytesOfText", 3 << 20, true},
                                            TRoundTripCase {"TwoMegabytesOfNoise", 2 << 20, false}),
-                         [](const ::testing::TestParamInfo<TRoundTripCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TRoundTripCase>& testInfo) { return testInfo.param.Name; });
 
 TEST(Compression, OutputIsPlainZlibAtLevelNineAndForeignZlibStreamsAreRead)
 {
@@ -409,7 +409,7 @@ TEST_P(CompressionFiles, ExistingFileIsReplacedAndALinkIsNotWrittenThrough)
 INSTANTIATE_TEST_SUITE_P(BothWays, CompressionFiles,
                          ::testing::Values(TFileCodecCase {"Compress", &CompressFile, false},
                                            TFileCodecCase {"Decompress", &DecompressFile, true}),
-                         [](const ::testing::TestParamInfo<TFileCodecCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TFileCodecCase>& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
 }  // namespace pyxa

@@ -171,8 +171,8 @@ TEST_P(WipeRefused, ChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Wipe, WipeRefused,
                          ::testing::Values(Refused::LinkToFile, Refused::LinkToMissing, Refused::Folder,
                                            Refused::Missing, Refused::LockedByAnotherHolder),
-                         [](const ::testing::TestParamInfo<Refused>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Refused>& testInfo) {
+                             switch (testInfo.param) {
                              case Refused::LinkToFile: return "LinkToFile";
                              case Refused::LinkToMissing: return "LinkToMissing";
                              case Refused::Folder: return "Folder";

@@ -113,18 +113,18 @@ TEST_P(CommandEnabling, FollowsTheContainerState)
 }
 
 const auto kNothing = [](CommandStateTest&) {};
-const auto kFill = [](CommandStateTest& t) { t.Fill(); };
-const auto kSelectFile = [](CommandStateTest& t) {
-    t.Fill();
-    t.Container.SetSelectedItem(t.File);
+const auto kFill = [](CommandStateTest& fixture) { fixture.Fill(); };
+const auto kSelectFile = [](CommandStateTest& fixture) {
+    fixture.Fill();
+    fixture.Container.SetSelectedItem(fixture.File);
 };
-const auto kSelectFolder = [](CommandStateTest& t) {
-    t.Fill();
-    t.Container.SetSelectedItem(t.Folder);
+const auto kSelectFolder = [](CommandStateTest& fixture) {
+    fixture.Fill();
+    fixture.Container.SetSelectedItem(fixture.Folder);
 };
-const auto kLockWithFileSelected = [](CommandStateTest& t) {
-    kSelectFile(t);
-    t.Container.SetLocked(true);
+const auto kLockWithFileSelected = [](CommandStateTest& fixture) {
+    kSelectFile(fixture);
+    fixture.Container.SetLocked(true);
 };
 const std::initializer_list<C> kFileCommands = {C::Extract,    C::Delete,     C::Comments,       C::Colour,
                                                 C::Rename,     C::SortFolder, C::SortBranch,     C::CollapseBranch,
@@ -157,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                                           C::EncryptFolder, C::DecryptFolder})},
         EnablingCase {"FileSelected", kSelectFile, {}, With(kFileCommands, {C::EncryptItem})},
         EnablingCase {"EncryptedFileSelected",
-                      [](CommandStateTest& t) {
-                          kSelectFile(t);
-                          t.File->Item().Encrypted = true;
+                      [](CommandStateTest& fixture) {
+                          kSelectFile(fixture);
+                          fixture.File->Item().Encrypted = true;
                       },
                       {}, With(kFileCommands, {C::DecryptItem})},
         EnablingCase {"FolderSelected", kSelectFolder, {}, kFolderSelected},
         EnablingCase {"RestrictedFolderSelected",
-                      [](CommandStateTest& t) {
-                          kSelectFolder(t);
-                          t.Folder->Item().Encrypted = true;
+                      [](CommandStateTest& fixture) {
+                          kSelectFolder(fixture);
+                          fixture.Folder->Item().Encrypted = true;
                       },
                       {},
                       Without(kFolderSelected, {C::RestrictFolder}) | Commands({C::RemoveRestriction})},
@@ -174,17 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Commands({C::Extract, C::CollapseBranch, C::Find, C::ShowInfo, C::SetGlobalPassword,
                                 C::LockPyxa})},
         EnablingCase {"LockedFileWithCommentsKeepsThemReadable",
-                      [](CommandStateTest& t) {
-                          kLockWithFileSelected(t);
-                          t.File->Item().Comments = "read me";
+                      [](CommandStateTest& fixture) {
+                          kLockWithFileSelected(fixture);
+                          fixture.File->Item().Comments = "read me";
                       },
                       {},
                       Commands({C::Extract, C::Comments, C::CollapseBranch, C::Find, C::ShowInfo,
                                 C::SetGlobalPassword, C::LockPyxa})},
         EnablingCase {"LockedFolderAllowsNoAdding",
-                      [](CommandStateTest& t) {
-                          kSelectFolder(t);
-                          t.Container.SetLocked(true);
+                      [](CommandStateTest& fixture) {
+                          kSelectFolder(fixture);
+                          fixture.Container.SetLocked(true);
                       },
                       {}, Commands({C::Extract, C::CollapseBranch, C::Find, C::ShowInfo, C::SetGlobalPassword,
                                     C::LockPyxa})},
@@ -192,23 +192,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Without(kFolderSelected, {C::CreateFolder, C::AddFiles, C::AddFolders, C::Extract, C::Delete,
                                                 C::Comments, C::Colour, C::Rename})},
         EnablingCase {"AutomaticPasswordSwapsItsPair",
-                      [](CommandStateTest& t) { t.Container.SetGlobalPassword("secret"); },
+                      [](CommandStateTest& fixture) { fixture.Container.SetGlobalPassword("secret"); },
                       {},
                       Commands({C::CreateFolder, C::AddFiles, C::AddFolders, C::AllowRearrange,
                                 C::ClearGlobalPassword})},
         EnablingCase {"SavedContainer",
-                      [](CommandStateTest& t) {
-                          test::WriteFile(t.Dir / "box.pyxa", "x");
-                          t.Container.SetFileName(t.Dir / "box.pyxa");
+                      [](CommandStateTest& fixture) {
+                          test::WriteFile(fixture.Dir / "box.pyxa", "x");
+                          fixture.Container.SetFileName(fixture.Dir / "box.pyxa");
                       },
                       {},
                       Commands({C::CreateFolder, C::AddFiles, C::AddFolders, C::AllowRearrange,
                                 C::SetGlobalPassword, C::ShowInfo, C::TestPyxa, C::SaveAs, C::RenamePyxa,
                                 C::DeletePyxa, C::WipePyxa})},
         EnablingCase {"ChangedContainerWhoseFileIsGone",
-                      [](CommandStateTest& t) {
-                          t.Container.SetFileName(t.Dir / "gone.pyxa");
-                          t.Container.SetModified(true, false);
+                      [](CommandStateTest& fixture) {
+                          fixture.Container.SetFileName(fixture.Dir / "gone.pyxa");
+                          fixture.Container.SetModified(true, false);
                       },
                       {},
                       Commands({C::CreateFolder, C::AddFiles, C::AddFolders, C::AllowRearrange,
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnablingCase {"CommandsTheFrontEndCannotRunStayDisabled", kSelectFolder,
                       {.Available = ~Commands({C::Delete, C::RestrictFolder})},
                       Without(kFolderSelected, {C::Delete, C::RestrictFolder})}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 struct VisibilityCase {
     std::string Name;
@@ -255,29 +255,29 @@ INSTANTIATE_TEST_SUITE_P(
                         Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
                                   C::RestrictFolder, C::EncryptItem})},
         VisibilityCase {"RestrictedFolderInShowAllMode",
-                        [](CommandStateTest& t) {
-                            kSelectFolder(t);
-                            t.Folder->Item().Encrypted = true;
-                            t.Container.SetGlobalPassword("secret");
+                        [](CommandStateTest& fixture) {
+                            kSelectFolder(fixture);
+                            fixture.Folder->Item().Encrypted = true;
+                            fixture.Container.SetGlobalPassword("secret");
                         },
                         true,
                         Commands({C::ClearGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
                                   C::RemoveRestriction, C::EncryptItem})},
         VisibilityCase {"EncryptedFileInShowAllMode",
-                        [](CommandStateTest& t) {
-                            kSelectFile(t);
-                            t.File->Item().Encrypted = true;
+                        [](CommandStateTest& fixture) {
+                            kSelectFile(fixture);
+                            fixture.File->Item().Encrypted = true;
                         },
                         true,
                         Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
                                   C::RestrictFolder, C::DecryptItem})},
         VisibilityCase {"LockedKeepsThePasswordItems",
-                        [](CommandStateTest& t) {
-                            kLockWithFileSelected(t);
-                            t.Container.SetGlobalPassword("secret");
+                        [](CommandStateTest& fixture) {
+                            kLockWithFileSelected(fixture);
+                            fixture.Container.SetGlobalPassword("secret");
                         },
                         false, Commands({C::ClearGlobalPassword, C::LockPyxa})}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(CommandStateTest, OtherMenuItemsShowWhenEnabledOrInShowAllMode)
 {

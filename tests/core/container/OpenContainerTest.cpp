@@ -179,7 +179,7 @@ TEST_P(DamagedContainerTest, GetsItsResultCodeAndAnEmptyCatalogue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DamagedContainerTest, ::testing::ValuesIn(DamagedCases()),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 struct MessageCase {
     OpenResult Code;

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase {"IntoAnotherFolder", "../out.pyxa", TRenameFileResult::Failed, "box.pyxa"},
                       RenameCase {"ParentFolder", "..", TRenameFileResult::Failed, "box.pyxa"},
                       RenameCase {"Nul", std::string("a\0b", 3), TRenameFileResult::Failed, "box.pyxa"}),
-    [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.Label); });
+    [](const ::testing::TestParamInfo<RenameCase>& testInfo) { return std::string(testInfo.param.Label); });
 
 TEST(RenameContainerFile, WithoutFileDoesNothing)
 {

@@ -131,8 +131,8 @@ TEST_P(WipeCurrentContainerChosen, IsRefusedUnderAnyName)
 INSTANTIATE_TEST_SUITE_P(Wipe, WipeCurrentContainerChosen,
                          ::testing::Values(Alias::SamePath, Alias::OtherSpelling, Alias::ThroughFolderLink,
                                            Alias::HardLink),
-                         [](const ::testing::TestParamInfo<Alias>& info) {
-                             switch (info.param) {
+                         [](const ::testing::TestParamInfo<Alias>& testInfo) {
+                             switch (testInfo.param) {
                              case Alias::SamePath: return "SamePath";
                              case Alias::OtherSpelling: return "OtherSpelling";
                              case Alias::ThroughFolderLink: return "ThroughFolderLink";
@@ -213,9 +213,9 @@ TEST_P(WipeNotConfirmed, ChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Wipe, WipeNotConfirmed,
                          ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::Values(mrNo, mrCancel, mrNone)),
-                         [](const ::testing::TestParamInfo<std::tuple<CommandCase, int>>& info) {
-                             return std::string(std::get<0>(info.param).Name) + "Answer" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<std::tuple<CommandCase, int>>& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).Name) + "Answer" +
+                                    std::to_string(std::get<1>(testInfo.param));
                          });
 
 TEST_F(WipeCommandsTest, WipingTheCurrentContainerClosesTheWindow)

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexCrcTest,
                                            TCrcCase {"HighestPositive", 0x7FFFFFFF, "2147483647"},
                                            TCrcCase {"LowestNegative", 0x80000000, "-2147483648"},
                                            TCrcCase {"AllBits", 0xFFFFFFFF, "-1"}),
-                         [](const auto& info) { return info.param.Label; });
+                         [](const auto& testInfo) { return testInfo.param.Label; });
 
 struct TDateCase {
     const char* Label;
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDateCase {"West", At(2010, 5, 4, 13, 7, 9, -330), "2010-05-04T13:07:09-05:30"},
                       TDateCase {"Utc", At(2010, 5, 4, 13, 7, 9, 0), "2010-05-04T13:07:09Z"},
                       TDateCase {"NotSet", TDateTimeZ {}, ""}),
-                         [](const auto& info) { return info.param.Label; });
+                         [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(IndexReadTest, MissingAttributesTakeDefaults)
 {
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexElementNameTest,
                                            TElementNameCase {"File", "File", false},
                                            TElementNameCase {"LowerCaseFolder", "folder", false},
                                            TElementNameCase {"Unknown", "Item", false}),
-                         [](const auto& info) { return info.param.Label; });
+                         [](const auto& testInfo) { return testInfo.param.Label; });
 
 // One attribute of a file element and the field value it must give.
 struct TAttributeCase {
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAttributeCase {"EncryptedOne", "Encrypted", "1", 0},
         TAttributeCase {"EncryptedYes", "Encrypted", "yes", 0},
         TAttributeCase {"EncryptedPadded", "Encrypted", " true", 0}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(IndexReadTest, SkipsNonElementsAndChildrenOfFiles)
 {

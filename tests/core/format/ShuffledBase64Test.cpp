@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShuffledBase64KnownTextTest,
                                            TCodeCase {"FiveBytes", "fooba", "9FQApF+="},
                                            TCodeCase {"SixBytes", "foobar", "9FQApFdr"},
                                            TCodeCase {"HighAndZeroBytes", std::string("\x00\xFF\x10", 3), "Txnh"}),
-                         [](const auto& info) { return info.param.Label; });
+                         [](const auto& testInfo) { return testInfo.param.Label; });
 
 std::string AllByteValues()
 {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDecodeCase {"ForeignSymbolEndsTheData", "9FQA9F!A9FQA", "foo"},
                       TDecodeCase {"PaddingInSecondPlaceEndsTheData", "9FQA9===", "foo"},
                       TDecodeCase {"PaddingInFirstPlaceEndsTheData", "9FQA====", "foo"}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 struct TPasswordCase {
     const char* Label;
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPasswordCase {"Latin", "P\xC3\xA4ssw\xC3\xB6rd", "SozDPPzkYLz5hmkIPMqBP46RJoPSPiIQ"},
                       TPasswordCase {"Cjk", "\xE6\x97\xA5\xE6\x9C\xAC", "JdN8p8L1x8I="},
                       TPasswordCase {"OutsideBmp", "\xF0\x9F\x98\x80", "7i9RPMzRx8I="}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(FolderPasswordTest, IllFormedInputGivesReplacementCharacters)
 {

@@ -104,7 +104,7 @@ TEST_P(ItemBlock, ALengthOneByteBeyondTheEndIsASignatureError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ItemBlock, ::testing::Values(TForm::File, TForm::Stream),
-                         [](const auto& info) { return info.param == TForm::File ? "File" : "Stream"; });
+                         [](const auto& testInfo) { return testInfo.param == TForm::File ? "File" : "Stream"; });
 
 class ItemBlockOutput : public ItemPipelineFixture {};
 

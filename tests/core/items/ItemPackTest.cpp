@@ -68,8 +68,8 @@ TEST_P(ItemPack, FillsTheItemWithPackedDataThatOpensWithThePasswordInForce)
 
 INSTANTIATE_TEST_SUITE_P(VariantsAndPasswords, ItemPack,
                          ::testing::Combine(::testing::ValuesIn(kPackVariants), ::testing::ValuesIn(kPasswordCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).Name) + "_" + std::get<1>(testInfo.param).Name;
                          });
 
 struct TLayoutCase {
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Contents, ItemPackLayout,
                          ::testing::Values(TLayoutCase {"Empty", ""}, TLayoutCase {"Short", "hello"},
                                            TLayoutCase {"Text", SampleText(200000)},
                                            TLayoutCase {"Incompressible", RandomBytes(100000)}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 class ItemPackFailure : public ItemPipelineFixture, public ::testing::WithParamInterface<TPackVariant> {
 protected:
@@ -165,7 +165,7 @@ TEST_P(ItemPackFailure, AFullDiskLeavesNoScratchFileAndTheItemAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ItemPackFailure, ::testing::ValuesIn(kPackVariants),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace pyxa::test

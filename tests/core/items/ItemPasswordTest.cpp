@@ -123,7 +123,7 @@ TEST_P(ItemPassword, TheAutomaticBoxMakesThePasswordAutomaticForTheNextItems)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ItemPassword, ::testing::Values(TVariant::InMemory, TVariant::ViaFiles),
-                         [](const auto& info) { return VariantName(info.param); });
+                         [](const auto& testInfo) { return VariantName(testInfo.param); });
 
 }  // namespace
 }  // namespace pyxa::test

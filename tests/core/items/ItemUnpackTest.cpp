@@ -71,10 +71,10 @@ TEST_P(ItemUnpackRoundTrip, RestoresTheContentAndLeavesNoScratchFile)
 INSTANTIATE_TEST_SUITE_P(Cases, ItemUnpackRoundTrip,
                          ::testing::Combine(::testing::Values(TVariant::InMemory, TVariant::ViaFiles),
                                             ::testing::Values(TOrigin::Stored, TOrigin::Pending), ::testing::Bool()),
-                         [](const auto& info) {
-                             return VariantName(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == TOrigin::Stored ? "_Stored" : "_Pending") +
-                                    (std::get<2>(info.param) ? "_Encrypted" : "_Plain");
+                         [](const auto& testInfo) {
+                             return VariantName(std::get<0>(testInfo.param)) +
+                                    (std::get<1>(testInfo.param) == TOrigin::Stored ? "_Stored" : "_Pending") +
+                                    (std::get<2>(testInfo.param) ? "_Encrypted" : "_Plain");
                          });
 
 enum class TFault {
@@ -175,8 +175,8 @@ TEST_P(ItemUnpackFault, FailsWithItsCodeAndLeavesNothingBehind)
 INSTANTIATE_TEST_SUITE_P(Cases, ItemUnpackFault,
                          ::testing::Combine(::testing::Values(TVariant::InMemory, TVariant::ViaFiles),
                                             ::testing::ValuesIn(kFaultCases)),
-                         [](const auto& info) {
-                             return VariantName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
+                         [](const auto& testInfo) {
+                             return VariantName(std::get<0>(testInfo.param)) + "_" + std::get<1>(testInfo.param).Name;
                          });
 
 class ItemUnpack : public ItemPipelineFixture, public ::testing::WithParamInterface<TVariant> {};
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ItemUnpackOverwrite,
                                            TOverwriteCase {"AtTheLimit", kInMemoryLimit, true},
                                            TOverwriteCase {"OneByteMore", kInMemoryLimit + 1, false},
                                            TOverwriteCase {"Huge", int64_t {1} << 50, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 class ItemUnpackInMemory : public ItemPipelineFixture {};
 

@@ -284,7 +284,7 @@ TEST_P(EncryptionOfOneItem, APasswordThatOpenedTheItemBeforeWinsOverTheOneGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, EncryptionOfOneItem, ::testing::Values(TPlace::Pending, TPlace::Stored),
-                         [](const auto& info) { return info.param == TPlace::Pending ? "Pending" : "Stored"; });
+                         [](const auto& testInfo) { return testInfo.param == TPlace::Pending ? "Pending" : "Stored"; });
 
 TEST_F(EncryptionRunsTest, AReplacedItemIsEncryptedFromItsNewestData)
 {
@@ -428,10 +428,10 @@ const TRunCase kRunCases[] = {
 INSTANTIATE_TEST_SUITE_P(Runs, EncryptionFolderRun,
                          ::testing::Combine(::testing::Values(TDirection::Encrypt, TDirection::Decrypt),
                                             ::testing::ValuesIn(kRunCases)),
-                         [](const auto& info) {
-                             std::string start = std::get<1>(info.param).Start;
+                         [](const auto& testInfo) {
+                             std::string start = std::get<1>(testInfo.param).Start;
                              start = start.empty() ? "All" : start.substr(0, start.find('.'));
-                             return DirectionName(std::get<0>(info.param)) + "_" + start;
+                             return DirectionName(std::get<0>(testInfo.param)) + "_" + start;
                          });
 
 TEST_F(EncryptionRunsTest, ACancelStopsTheRunBeforeTheNextFileAndKeepsWhatWasDone)
@@ -539,7 +539,7 @@ const TRestrictedCase kRestrictedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncryptionRestrictedFolder, ::testing::ValuesIn(kRestrictedCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // ---- failures leave the item as it was ----
 
@@ -604,8 +604,8 @@ const TFailureCase kFailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Causes, EncryptionFailure,
                          ::testing::Combine(::testing::Values(TDirection::Encrypt, TDirection::Decrypt),
                                             ::testing::ValuesIn(kFailureCases)),
-                         [](const auto& info) {
-                             return DirectionName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).Name;
+                         [](const auto& testInfo) {
+                             return DirectionName(std::get<0>(testInfo.param)) + "_" + std::get<1>(testInfo.param).Name;
                          });
 
 class EncryptionDiskFull : public EncryptionRunsTest,
@@ -646,9 +646,9 @@ TEST_P(EncryptionDiskFull, WhileWritingTheNewDataLeavesTheItemAndNoScratchFile)
 INSTANTIATE_TEST_SUITE_P(Places, EncryptionDiskFull,
                          ::testing::Combine(::testing::Values(TDirection::Encrypt, TDirection::Decrypt),
                                             ::testing::Values(TPlace::Pending, TPlace::Stored)),
-                         [](const auto& info) {
-                             return DirectionName(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == TPlace::Pending ? "_Pending" : "_Stored");
+                         [](const auto& testInfo) {
+                             return DirectionName(std::get<0>(testInfo.param)) +
+                                    (std::get<1>(testInfo.param) == TPlace::Pending ? "_Pending" : "_Stored");
                          });
 
 TEST_F(EncryptionRunsTest, DecryptedContentWithAWrongCrcIsKeptWithAWarning)
@@ -822,7 +822,7 @@ const TCommandCase kCommandCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, EncryptionCommand, ::testing::ValuesIn(kCommandCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(EncryptionRunsTest, ItemCommandsNeedASelectedFile)
 {

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpeningCase {"WrongAnswer", "", "nope", false, true},
                       OpeningCase {"LetterCaseDiffers", "pass", "PASS", false, true},
                       OpeningCase {"Cancelled", "", std::nullopt, false, true}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(FolderRestrictionTest, OpenFoldersAndFoldersWithoutPasswordNeedNoPrompt)
 {

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TUtf8Case {"SurrogatePair", "\xF0\x9F\x98\x80", u"\U0001F600"},
                       TUtf8Case {"HighestCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
                       TUtf8Case {"Mixed", "P\xC3\xA4ss \xE6\x97\xA5\xF0\x9F\x98\x80!", u"P\u00E4ss \u65E5\U0001F600!"}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 class Utf16IllFormedUtf8Test : public ::testing::TestWithParam<TUtf8Case> {};
 
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TUtf8Case {"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
                       TUtf8Case {"AboveUnicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
                       TUtf8Case {"LeadFollowedByLead", "\xC3\xC3\xA9", u"\uFFFD\u00E9"}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 struct TUtf16Case {
     const char* Label;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TUtf16Case {"HighBeforeAscii", std::u16string {char16_t(0xD83D), u'c'}, "\xEF\xBF\xBD" "c"},
                       TUtf16Case {"TwoHighs", std::u16string {char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
                                   "\xEF\xBF\xBD\xF0\x9F\x98\x80"}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 }  // namespace
 }  // namespace pyxa

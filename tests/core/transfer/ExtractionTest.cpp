@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "3 of 3 files successfully extracted."},
                    "All files",
                    3}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(ExtractionTest, AnEmptyFolderIsCreatedAndReportsNothingCompleted)
 {
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ExtractionReplaceTest,
                          ::testing::Values(ReplaceCase {"WithinTheLimit", 1000, true},
                                            ReplaceCase {"BeyondTheLimit", static_cast<size_t>(kInMemoryLimit) + 1,
                                                         false}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(ExtractionTest, ACrcErrorKeepsAndCountsTheFileWithAWarning)
 {
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                          static_cast<FakeHost&>(container.Host).PasswordAnswers.push_back({true, "wrong", false});
                      },
                      {"Invalid password", "bad.txt", liPassword, false, true}}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(ExtractionTest, ThreeEncryptedFilesAskOnceWithTheAutomaticBoxChecked)
 {
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestrictedCase {"AutomaticPassword", "s3cret", std::nullopt, 5, "5 of 5 files successfully extracted.", false},
         RestrictedCase {"WrongPasswordSkipsAndGoesOn", "", "S3CRET", 3, "3 of 5 files successfully extracted.", true},
         RestrictedCase {"CancelSkipsAndEndsTheRun", "", std::nullopt, 1, "Operation cancelled.", true}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 struct DateCase {
     std::string Name;
@@ -481,7 +481,7 @@ TEST_P(ExtractionDateTest, TheOriginalDateIsRestoredAsLocalTimeWhenSet)
 
 INSTANTIATE_TEST_SUITE_P(Setting, ExtractionDateTest,
                          ::testing::Values(DateCase {"On", true}, DateCase {"Off", false}),
-                         [](const auto& info) { return info.param.Name; });
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(ExtractionTest, AFolderThatCannotBeMadeEndsTheRunCleanly)
 {
@@ -645,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   2,
                   {}}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
 }  // namespace pyxa

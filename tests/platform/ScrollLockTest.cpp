@@ -49,11 +49,9 @@ protected:
     void SetUp() override
     {
         FDisplay = std::getenv("DISPLAY");
-        if (!FDisplay || !*FDisplay)
-            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(FDisplay && *FDisplay) << "these tests run under xvfb-run";
         FLock = std::make_unique<TScrollLock>(FDisplay);
-        if (!FLock->UsesX11())
-            GTEST_SKIP() << "the X server has no \"Scroll Lock\" indicator";
+        ASSERT_TRUE(FLock->UsesX11()) << "the X server has no \"Scroll Lock\" indicator";
         FInitial = FLock->State();
         FLock->Set(false);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <clocale>
 #include <limits>
 #include <optional>
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase {"NotSet", TDateTimeZ {LocalTime(2010, 5, 4), 120, false}, ""},
         TWriteCase {"BeyondTheCalendar", Present(1e9, 0), ""},
         TWriteCase {"NotANumber", Present(std::numeric_limits<double>::quiet_NaN(), 0), ""}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 // A present date read from text; a missing TimeZone means the local offset.
 struct TReadCase {
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         TReadCase {"ZoneMinutesOutOfRangeKeepLocalOffset", "2010-05-04T13:07:09+01:60",
                    LocalTime(2010, 5, 4, 13, 7, 9), std::nullopt}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 // Texts that give a date that is not set; Kept is the date left in DateTime when the date part was
 // readable.
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TNotSetCase {"TimeWithoutDate", "T13:07:09Z", std::nullopt},
                       TNotSetCase {"HugeNumbers", "99999999999999999999-05-04T13:07:09Z", std::nullopt},
                       TNotSetCase {"Garbage", "yesterday", std::nullopt}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(IsoToDateTimeZTest, RoundTripsWrittenForm)
 {
@@ -177,13 +179,17 @@ struct TDisplayCase {
     std::string LongText;
 };
 
+void PrintTo(const TDisplayCase& c, std::ostream* os)
+{
+    *os << c.Label;
+}
+
 class DateDisplayTest : public ::testing::TestWithParam<TDisplayCase> {};
 
 TEST_P(DateDisplayTest, UsesShortDateOfTheLocale)
 {
     const TimeLocale locale(GetParam().Locale);
-    if (!locale.Active())
-        GTEST_SKIP() << "locale " << GetParam().Locale << " is not installed";
+    ASSERT_TRUE(locale.Active()) << "locale " << GetParam().Locale << " is not installed (scripts/deps installs it)";
     const TDateTime moment = LocalTime(2010, 5, 4, 13, 7, 9, 999);
     EXPECT_EQ(DateTimeZToText(Present(moment, -330)), GetParam().ShortText);
     EXPECT_EQ(DateTimeToLongText(moment), GetParam().LongText);
@@ -196,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDisplayCase {"CUtf8", "C.UTF-8", "2010-05-04 13:07", "2010-05-04 13:07:09"},
                       TDisplayCase {"German", "de_DE.UTF-8", "04.05.2010 13:07", "04.05.2010 13:07:09"},
                       TDisplayCase {"AmericanEnglish", "en_US.UTF-8", "05/04/2010 13:07", "05/04/2010 13:07:09"}),
-    [](const auto& info) { return info.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(DateDisplayTest, EmptyWhenNotSetOrNotADate)
 {

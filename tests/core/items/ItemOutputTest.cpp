@@ -56,8 +56,7 @@ class ItemOutputAcrossFileSystems : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (Foreign.Path().empty())
-            GTEST_SKIP() << "no second file system at /dev/shm";
+        ASSERT_FALSE(Foreign.Path().empty()) << "these tests need /dev/shm on a file system of its own";
         WriteFile(Finished, SampleText(300000, 23));
         const timespec times[2] = {{0, UTIME_OMIT}, {1273000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, Finished.c_str(), times, 0), 0);

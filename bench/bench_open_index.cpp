@@ -4,9 +4,9 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
+#include "container/OpenContainer.h"
 #include "format/IndexDocument.h"
 #include "format/Layout.h"
-#include "container/OpenContainer.h"
 #include "helpers/FakeHost.h"
 
 #include <chrono>
@@ -66,8 +66,8 @@ void WriteContainer(const fs::path& archive, const fs::path& scratch, int items)
     if (!WriteSignature(out, TBlockKind::Header) || !WriteInt64(out, kHeaderSize) ||
         !WriteIndexBlockHeader(out, header) || in.CopyTo(out, -1) < 0)
         std::exit(1);
-    std::printf("generated %d items, index %lld bytes compressed from %lld\n", items,
-                static_cast<long long>(in.Size()), static_cast<long long>(fs::file_size(document)));
+    std::printf("generated %d items, index %lld bytes compressed from %lld\n", items, static_cast<long long>(in.Size()),
+                static_cast<long long>(fs::file_size(document)));
 }
 
 long PeakRssKiB()

@@ -72,22 +72,17 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const
     const TItemInfo& item = node->Item();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return QString::fromStdString(item.Name);
-    case Qt::DecorationRole:
-        return FIcons.Icon(node->ImageIndex);
-    case Qt::ForegroundRole:
-        return ItemColour(item.Color);
-    case Qt::BackgroundRole:
-        return kTreeBackground;
+    case Qt::ToolTipRole: return QString::fromStdString(item.Name);
+    case Qt::DecorationRole: return FIcons.Icon(node->ImageIndex);
+    case Qt::ForegroundRole: return ItemColour(item.Color);
+    case Qt::BackgroundRole: return kTreeBackground;
     case Qt::FontRole: {
         QFont font;
         font.setItalic(item.Encrypted);
         font.setBold(!item.Comments.empty());
         return font;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

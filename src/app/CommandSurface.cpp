@@ -38,10 +38,15 @@ void TMainForm::BindCommands()
         {C::LockPyxa, [this] { LockPyxaBtClick(); }},
     };
 
-    const std::pair<QToolButton*, C> buttons[] = {
-        {CreateFolderBt, C::CreateFolder}, {AddFilesBt, C::AddFiles}, {AddFoldersBt, C::AddFolders},
-        {GetBt, C::Extract},               {DeleteBt, C::Delete},     {ColorBt, C::Colour},
-        {CommentsBt, C::Comments},         {AllowRearrangBt, C::AllowRearrange}, {SaveBt, C::Save}};
+    const std::pair<QToolButton*, C> buttons[] = {{CreateFolderBt, C::CreateFolder},
+                                                  {AddFilesBt, C::AddFiles},
+                                                  {AddFoldersBt, C::AddFolders},
+                                                  {GetBt, C::Extract},
+                                                  {DeleteBt, C::Delete},
+                                                  {ColorBt, C::Colour},
+                                                  {CommentsBt, C::Comments},
+                                                  {AllowRearrangBt, C::AllowRearrange},
+                                                  {SaveBt, C::Save}};
     for (const auto& [button, command] : buttons)
         Bind(button, command);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one seam through which the window shows every dialog: message boxes, the file and folder
-// choosers, the one-line input dialog and the password dialog. The window uses the Qt implementation; tests answer from a
-// script.
+// choosers, the one-line input dialog and the password dialog. The window uses the Qt implementation; tests answer from
+// a script.
 
 #include "support/Host.h"
 
@@ -17,8 +17,8 @@ namespace pyxa {
 
 struct TFileDialogRequest {
     QString Title;
-    QString Filter;         // Qt filter text, e.g. "Pyxa files (*.pyxa)"
-    QString ProposedName;   // save dialogs: the name (possibly with folder) to start from
+    QString Filter;        // Qt filter text, e.g. "Pyxa files (*.pyxa)"
+    QString ProposedName;  // save dialogs: the name (possibly with folder) to start from
 };
 
 class TDialogs {

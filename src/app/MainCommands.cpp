@@ -5,11 +5,11 @@
 #include "Dialogs.h"
 #include "LogForm.h"
 #include "PrivateMessages.h"
-#include "container/WipeCommands.h"
 #include "container/ContainerInfo.h"
 #include "container/IntegrityTest.h"
 #include "container/RenameContainerFile.h"
 #include "container/SaveContainer.h"
+#include "container/WipeCommands.h"
 #include "model/AutomaticPassword.h"
 #include "model/ReadOnlyLock.h"
 #include "support/FileUtil.h"
@@ -234,9 +234,9 @@ void TMainForm::RenamePyxaBtClick()
 {
     if (FBusy || Container.FileName().empty())
         return;
-    const std::optional<QString> typed =
-        Dialogs.InputText(this, "Rename file", "Please enter new filename:",
-                          QString::fromStdString(Container.FileName().filename().string()));
+    const std::optional<QString> typed = Dialogs.InputText(
+        this, "Rename file",
+        "Please enter new filename:", QString::fromStdString(Container.FileName().filename().string()));
     if (!typed)
         return;
     if (RenameContainerFile(Container, typed->toStdString()) == TRenameFileResult::Failed)

@@ -191,19 +191,14 @@ void TMainForm::CreateStatusBar()
 bool TMainForm::event(QEvent* event)
 {
     switch (PrivateMessageOf(event)) {
-    case WM_STARTUP:
-        Startup();
-        return true;
-    case WM_OPENFILE:
-        LoadContainerMessage();
-        return true;
+    case WM_STARTUP: Startup(); return true;
+    case WM_OPENFILE: LoadContainerMessage(); return true;
     case WM_SAVEFILE: {
         const auto* message = static_cast<const TPrivateMessage*>(event);
         SaveFileMessage(message->WParam, message->LParam);
         return true;
     }
-    default:
-        return QMainWindow::event(event);
+    default: return QMainWindow::event(event);
     }
 }
 

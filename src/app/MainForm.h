@@ -2,10 +2,10 @@
 // The main window: the catalogue tree, the right-hand command column, the popups, the status bar
 // and the wait panel, over one engine container.
 
-#include "settings/Configuration.h"
 #include "QtHost.h"
 #include "commands/CommandState.h"
 #include "model/Container.h"
+#include "settings/Configuration.h"
 
 #include <QMainWindow>
 #include <QStringList>

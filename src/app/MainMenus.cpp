@@ -11,12 +11,11 @@ namespace pyxa {
 
 namespace {
 
-constexpr const char* kMenuStyle =
-    "QMenu { background: #D6D6D6; border: 1px solid #A0A0A0; color: black; }"
-    "QMenu::item { padding: 3px 18px 3px 26px; }"
-    "QMenu::item:selected { background: #C8C8C8; border: 1px solid #3060C0; }"
-    "QMenu::item:disabled { color: grey; }"
-    "QMenu::separator { height: 1px; background: #EAEAEA; margin: 3px 4px; }";
+constexpr const char* kMenuStyle = "QMenu { background: #D6D6D6; border: 1px solid #A0A0A0; color: black; }"
+                                   "QMenu::item { padding: 3px 18px 3px 26px; }"
+                                   "QMenu::item:selected { background: #C8C8C8; border: 1px solid #3060C0; }"
+                                   "QMenu::item:disabled { color: grey; }"
+                                   "QMenu::separator { height: 1px; background: #EAEAEA; margin: 3px 4px; }";
 
 constexpr const char* kShowAllCaption = "Show all menu items...";
 
@@ -71,7 +70,8 @@ void TMainForm::CreateFilePopup()
     FilePopup->addSeparator();
 
     QMenu* encryption = NewMenu(FilePopup, "EncryptionProtectionMenu");
-    EncryptionProtectionBt = AddSubMenu(FilePopup, encryption, "EncryptionProtectionBt", "Encryption and protection...");
+    EncryptionProtectionBt =
+        AddSubMenu(FilePopup, encryption, "EncryptionProtectionBt", "Encryption and protection...");
     Setglobalpass2Bt = AddItem(encryption, "Setglobalpass2Bt", SetglobalpassBt->text());
     Clearglobalpass2Bt = AddItem(encryption, "Clearglobalpass2Bt", ClearglobalpassBt->text());
     EncryptFolder2Bt = AddItem(encryption, "EncryptFolder2Bt", EncryptFolderBt->text());

@@ -61,72 +61,45 @@ QIcon StyleIcon(QStyle::StandardPixmap base)
 QPixmap LogImage(int index)
 {
     switch (index) {
-    case 0:
-        return Picture("log-information", kLogSize);
-    case 1:
-        return Picture("log-success", kLogSize);
-    case 2:
-        return Picture("log-warning", kLogSize);
-    case 3:
-        return Picture("log-error", kLogSize);
-    case 6:
-        return Picture("key-orange", kLogSize);
-    default:
-        return Picture({}, kLogSize);
+    case 0: return Picture("log-information", kLogSize);
+    case 1: return Picture("log-success", kLogSize);
+    case 2: return Picture("log-warning", kLogSize);
+    case 3: return Picture("log-error", kLogSize);
+    case 6: return Picture("key-orange", kLogSize);
+    default: return Picture({}, kLogSize);
     }
 }
 
 QPixmap StatusImage(int index)
 {
     switch (index) {
-    case 0:
-        return Picture("status-unchanged", kStatusSize);
-    case 1:
-        return Picture("status-index-changed", kStatusSize);
-    case 2:
-        return Picture("status-data-changed", kStatusSize);
-    case 4:
-        return Picture("status-read-only", kStatusSize);
-    case 5:
-        return Picture("key-gold", kStatusSize);
-    case 6:
-        return Picture("key-grey", kStatusSize);
-    default:
-        return Picture({}, kStatusSize);
+    case 0: return Picture("status-unchanged", kStatusSize);
+    case 1: return Picture("status-index-changed", kStatusSize);
+    case 2: return Picture("status-data-changed", kStatusSize);
+    case 4: return Picture("status-read-only", kStatusSize);
+    case 5: return Picture("key-gold", kStatusSize);
+    case 6: return Picture("key-grey", kStatusSize);
+    default: return Picture({}, kStatusSize);
     }
 }
 
 QIcon ButtonIcon(TButtonPicture picture)
 {
     switch (picture) {
-    case TButtonPicture::CreateFolder:
-        return OverStyle(QStyle::SP_DirIcon, "button-create-folder");
-    case TButtonPicture::AddFiles:
-        return OverStyle(QStyle::SP_FileIcon, "button-add");
-    case TButtonPicture::AddFolders:
-        return OverStyle(QStyle::SP_DirIcon, "button-add");
-    case TButtonPicture::Extract:
-        return StyleIcon(QStyle::SP_ArrowDown);
-    case TButtonPicture::Delete:
-        return StyleIcon(QStyle::SP_TrashIcon);
-    case TButtonPicture::Encrypt:
-        return OwnIcon("key-gold");
-    case TButtonPicture::Colour:
-        return OwnIcon("button-colour");
-    case TButtonPicture::Comments:
-        return OwnIcon("button-comments");
-    case TButtonPicture::Rearrange:
-        return OwnIcon("button-rearrange");
-    case TButtonPicture::Open:
-        return StyleIcon(QStyle::SP_DialogOpenButton);
-    case TButtonPicture::Save:
-        return StyleIcon(QStyle::SP_DialogSaveButton);
-    case TButtonPicture::Options:
-        return OwnIcon("button-options");
-    case TButtonPicture::About:
-        return StyleIcon(QStyle::SP_MessageBoxInformation);
-    case TButtonPicture::Wait:
-        return OwnIcon("wait", kWaitSize);
+    case TButtonPicture::CreateFolder: return OverStyle(QStyle::SP_DirIcon, "button-create-folder");
+    case TButtonPicture::AddFiles: return OverStyle(QStyle::SP_FileIcon, "button-add");
+    case TButtonPicture::AddFolders: return OverStyle(QStyle::SP_DirIcon, "button-add");
+    case TButtonPicture::Extract: return StyleIcon(QStyle::SP_ArrowDown);
+    case TButtonPicture::Delete: return StyleIcon(QStyle::SP_TrashIcon);
+    case TButtonPicture::Encrypt: return OwnIcon("key-gold");
+    case TButtonPicture::Colour: return OwnIcon("button-colour");
+    case TButtonPicture::Comments: return OwnIcon("button-comments");
+    case TButtonPicture::Rearrange: return OwnIcon("button-rearrange");
+    case TButtonPicture::Open: return StyleIcon(QStyle::SP_DialogOpenButton);
+    case TButtonPicture::Save: return StyleIcon(QStyle::SP_DialogSaveButton);
+    case TButtonPicture::Options: return OwnIcon("button-options");
+    case TButtonPicture::About: return StyleIcon(QStyle::SP_MessageBoxInformation);
+    case TButtonPicture::Wait: return OwnIcon("wait", kWaitSize);
     }
     return {};
 }

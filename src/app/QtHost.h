@@ -12,8 +12,7 @@ class TQtHost : public THost {
 public:
     explicit TQtHost(TMainForm& form) : FForm(form) {}
 
-    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg,
-                 bool showLog) override;
+    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg, bool showLog) override;
     void SetStatusText(const std::string& text) override;
     int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override;
     TPasswordAnswer AskPassword(const TPasswordRequest& request) override;

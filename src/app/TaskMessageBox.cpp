@@ -8,19 +8,14 @@ QMessageBox::Icon MessageIconFor(int iconCode)
 {
     switch (iconCode) {
     case miInformation:
-    case 106:
-        return QMessageBox::Information;
+    case 106: return QMessageBox::Information;
     case miWarning:
-    case 107:
-        return QMessageBox::Warning;
+    case 107: return QMessageBox::Warning;
     case miError:
-    case 105:
-        return QMessageBox::Critical;
+    case 105: return QMessageBox::Critical;
     case miQuestion:
-    case 104:
-        return QMessageBox::Question;
-    default:
-        return QMessageBox::NoIcon;
+    case 104: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -45,18 +40,12 @@ QMessageBox::StandardButtons MessageButtonsFor(int buttons)
 int MessageResultFor(QMessageBox::StandardButton clicked)
 {
     switch (clicked) {
-    case QMessageBox::Ok:
-        return mrOK;
-    case QMessageBox::Cancel:
-        return mrCancel;
-    case QMessageBox::Retry:
-        return mrRetry;
-    case QMessageBox::Yes:
-        return mrYes;
-    case QMessageBox::No:
-        return mrNo;
-    default:
-        return mrNone;
+    case QMessageBox::Ok: return mrOK;
+    case QMessageBox::Cancel: return mrCancel;
+    case QMessageBox::Retry: return mrRetry;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrNone;
     }
 }
 
@@ -65,8 +54,8 @@ QString LimitMessageText(const QString& text)
     return text.left(kMessageTextLimit);
 }
 
-void SetUpTaskMessageBox(QMessageBox& box, const QString& caption, const QString& instruction,
-                         const QString& content, int icon, int buttons)
+void SetUpTaskMessageBox(QMessageBox& box, const QString& caption, const QString& instruction, const QString& content,
+                         int icon, int buttons)
 {
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);

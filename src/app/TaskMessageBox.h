@@ -19,8 +19,8 @@ int MessageResultFor(QMessageBox::StandardButton clicked);
 QString LimitMessageText(const QString& text);
 
 // Configures box as the message box of those parameters (without showing it).
-void SetUpTaskMessageBox(QMessageBox& box, const QString& caption, const QString& instruction,
-                         const QString& content, int icon, int buttons);
+void SetUpTaskMessageBox(QMessageBox& box, const QString& caption, const QString& instruction, const QString& content,
+                         int icon, int buttons);
 int ShowTaskMessageBox(QWidget* owner, const QString& caption, const QString& instruction, const QString& content,
                        int icon, int buttons);
 

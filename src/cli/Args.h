@@ -8,9 +8,9 @@
 namespace pyxa::cli {
 
 struct TOptionDef {
-    std::string Name;      // without the leading "--"
+    std::string Name;  // without the leading "--"
     bool TakesValue = false;
-    std::string ValueName; // shown in help, e.g. "DIR"
+    std::string ValueName;  // shown in help, e.g. "DIR"
     std::string Help;
 };
 
@@ -18,7 +18,7 @@ struct TParsedArgs {
     std::map<std::string, std::string> Values;  // options with a value
     std::vector<std::string> Flags;             // options without one
     std::vector<std::string> Positionals;
-    std::string Error;                          // not empty when the arguments are unusable
+    std::string Error;  // not empty when the arguments are unusable
 
     bool Has(const std::string& name) const;
     std::string Value(const std::string& name) const;

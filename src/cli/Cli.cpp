@@ -16,8 +16,7 @@ void PrintOverview(std::ostream& out, const std::vector<std::unique_ptr<TCommand
            "commands:\n";
     for (const auto& command : commands) {
         const std::string name = command->Name();
-        out << "  " << name << std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') << command->Summary()
-            << '\n';
+        out << "  " << name << std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') << command->Summary() << '\n';
     }
     out << "\nOptions may stand anywhere after the command name; \"--\" ends them.\n"
            "Exit status: 0 success, 1 when items failed or errors were found, 2 for usage errors\n"

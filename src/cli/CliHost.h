@@ -16,11 +16,9 @@ class CliHost : public THost {
 public:
     CliHost(std::ostream& out, std::ostream& err);
 
-    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg,
-                 bool showLog) override;
+    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg, bool showLog) override;
     void SetStatusText(const std::string& text) override;
-    int TaskMessageBox(const std::string& instruction, const std::string& content, int icon,
-                       int buttons) override;
+    int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override;
     TPasswordAnswer AskPassword(const TPasswordRequest& request) override;
     // The CLI names its target before saving; a container without a name cannot be saved.
     std::string AskSaveTarget(const TSaveTargetRequest&) override { return SaveTarget; }
@@ -41,8 +39,8 @@ public:
     // False when passwords can come from nowhere: a refused request then fails only its item.
     bool CanAskUser = false;
     bool ConfirmQuestions = false;  // the command itself was the user's "yes"
-    bool Verbose = false;   // shows information entries too
-    bool Progress = false;  // status texts overwrite one line on standard error
+    bool Verbose = false;           // shows information entries too
+    bool Progress = false;          // status texts overwrite one line on standard error
 
 private:
     std::ostream& FOut;

@@ -50,10 +50,8 @@ bool TContainerCommand::OpenArchive(TSession& session, const fs::path& archive) 
     std::error_code error;
     const bool exists = fs::exists(archive, error);
     switch (ArchiveUse()) {
-    case TArchiveUse::Existing:
-        return session.Open(archive);
-    case TArchiveUse::ExistingOrNew:
-        return !exists || session.Open(archive);
+    case TArchiveUse::Existing: return session.Open(archive);
+    case TArchiveUse::ExistingOrNew: return !exists || session.Open(archive);
     case TArchiveUse::New:
         if (exists)
             session.Context.Err << "File exists: " << archive.string() << '\n';

@@ -25,10 +25,7 @@ public:
     }
 
 protected:
-    std::vector<TUsageWord> Usage() const override
-    {
-        return {Positional("ARCHIVE"), Positional("PATH", wfOptional)};
-    }
+    std::vector<TUsageWord> Usage() const override { return {Positional("ARCHIVE"), Positional("PATH", wfOptional)}; }
     bool TakesPasswords() const override { return true; }
     bool ChangesCatalogue() const override { return true; }
 

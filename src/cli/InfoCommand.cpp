@@ -16,10 +16,7 @@ public:
     }
 
 protected:
-    std::vector<TUsageWord> Usage() const override
-    {
-        return {Positional("ARCHIVE"), Positional("PATH", wfOptional)};
-    }
+    std::vector<TUsageWord> Usage() const override { return {Positional("ARCHIVE"), Positional("PATH", wfOptional)}; }
 
     int Run(TSession& session, const TParsedArgs& args) override
     {

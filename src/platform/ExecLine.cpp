@@ -12,7 +12,7 @@ enum class TFieldCode { Document, Percent, Removed, Invalid };
 
 struct TExpandedArgument {
     bool Valid = true;
-    bool Kept = false;          // false when the argument was made only of removed field codes
+    bool Kept = false;  // false when the argument was made only of removed field codes
     bool TookDocument = false;
     std::string Text;
 };
@@ -34,10 +34,8 @@ TFieldCode FieldCodeOf(char code)
     case 'f':
     case 'F':
     case 'u':
-    case 'U':
-        return TFieldCode::Document;
-    case '%':
-        return TFieldCode::Percent;
+    case 'U': return TFieldCode::Document;
+    case '%': return TFieldCode::Percent;
     case 'i':
     case 'c':
     case 'k':
@@ -46,10 +44,8 @@ TFieldCode FieldCodeOf(char code)
     case 'n':
     case 'N':
     case 'v':
-    case 'm':
-        return TFieldCode::Removed;
-    default:
-        return TFieldCode::Invalid;
+    case 'm': return TFieldCode::Removed;
+    default: return TFieldCode::Invalid;
     }
 }
 
@@ -114,11 +110,8 @@ TExpandedArgument ExpandFieldCodes(const std::string& argument, const std::strin
             result.Text += '%';
             result.Kept = true;
             break;
-        case TFieldCode::Removed:
-            break;
-        case TFieldCode::Invalid:
-            result.Valid = false;
-            return result;
+        case TFieldCode::Removed: break;
+        case TFieldCode::Invalid: result.Valid = false; return result;
         }
     }
     return result;

@@ -9,9 +9,9 @@
 namespace pyxa {
 
 struct TFileTypeInfo {
-    bool Found = false;        // the desktop knows a type for the extension
-    std::string ContentType;   // e.g. "text/plain"; empty when not found
-    std::string Command;       // Exec line of the desktop's default application for the type; "" when none
+    bool Found = false;       // the desktop knows a type for the extension
+    std::string ContentType;  // e.g. "text/plain"; empty when not found
+    std::string Command;      // Exec line of the desktop's default application for the type; "" when none
 };
 
 // extension: lower case with its dot (".txt"), or "" for a name without extension.

@@ -18,8 +18,8 @@ public:
     TScrollLock(const TScrollLock&) = delete;
     TScrollLock& operator=(const TScrollLock&) = delete;
 
-    bool State() const;          // ScrollLockState
-    void Set(bool wanted);       // SetScrollLock: changes the light only when it differs
+    bool State() const;     // ScrollLockState
+    void Set(bool wanted);  // SetScrollLock: changes the light only when it differs
     bool UsesX11() const;
 
 private:

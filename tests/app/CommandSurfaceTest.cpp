@@ -87,9 +87,10 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
     Select(form, row);
     // Create, Delete, Color and Comments have no command yet: they never look usable.
     const std::pair<QString, QToolButton*> buttons[] = {
-        {"Create", form.CreateFolderBt}, {"Add", form.AddFilesBt},    {"AddFolders", form.AddFoldersBt},
-        {"Get", form.GetBt},             {"Delete", form.DeleteBt},   {"Color", form.ColorBt},
-        {"Comments", form.CommentsBt},   {"Rearrange", form.AllowRearrangBt}};
+        {"Create", form.CreateFolderBt},   {"Add", form.AddFilesBt},
+        {"AddFolders", form.AddFoldersBt}, {"Get", form.GetBt},
+        {"Delete", form.DeleteBt},         {"Color", form.ColorBt},
+        {"Comments", form.CommentsBt},     {"Rearrange", form.AllowRearrangBt}};
     const QStringList wanted = enabled.split(' ');
     for (const auto& [name, button] : buttons)
         QVERIFY2(button->isEnabled() == wanted.contains(name), qPrintable(name));
@@ -154,8 +155,8 @@ const std::pair<const char*, TCommandId> kMenuItems[] = {
 // state; returns the first item that differs, empty when all agree.
 QString FirstItemAgainstTheRules(TMainForm& form)
 {
-    const TCommandState rules = CommandState(
-        form.Container, {.Busy = false, .ShowAll = form.ShowAll(), .Available = form.AvailableCommands()});
+    const TCommandState rules =
+        CommandState(form.Container, {.Busy = false, .ShowAll = form.ShowAll(), .Available = form.AvailableCommands()});
     emit form.TreeView->customContextMenuRequested({1, 1});
     form.OptionsPopup->popup({0, 0});
     form.EncryptPopup->popup({0, 0});

@@ -80,19 +80,28 @@ void ConfigurationTest::FirstRunWritesTheDefaults()
 
 void ConfigurationTest::TempDirModeChoosesTheWorkingFolder_data()
 {
-    QTest::addColumn<QString>("settings");     // %1 stands for an existing folder "custom"
-    QTest::addColumn<QString>("base");         // folder expected to hold the working folder
+    QTest::addColumn<QString>("settings");  // %1 stands for an existing folder "custom"
+    QTest::addColumn<QString>("base");      // folder expected to hold the working folder
     QTest::addColumn<int>("writtenMode");
     QTest::addColumn<QString>("writtenTempDir");  // empty: no TempDir key expected
-    QTest::newRow("mode 0") << "TempDirMode=0\n" << "tmp" << 0 << "";
-    QTest::newRow("mode 1") << "TempDirMode=1\n" << "config/PyxaProject/Pyxa" << 1 << "";
-    QTest::newRow("mode 2, folder") << "TempDirMode=2\nTempDir=%1\n" << "custom" << 2 << "%1/";
-    QTest::newRow("mode 2, with separator") << "TempDirMode=2\nTempDir=%1/\n" << "custom" << 2 << "%1/";
-    QTest::newRow("mode 2, no TempDir") << "TempDirMode=2\n" << "tmp" << 0 << "";
-    QTest::newRow("mode 2, empty TempDir") << "TempDirMode=2\nTempDir=\n" << "tmp" << 0 << "";
-    QTest::newRow("mode 2, missing folder") << "TempDirMode=2\nTempDir=%1/gone\n" << "tmp" << 0 << "";
-    QTest::newRow("unknown mode") << "TempDirMode=7\n" << "tmp" << 0 << "";
-    QTest::newRow("not a number") << "TempDirMode=two\n" << "tmp" << 0 << "";
+    QTest::newRow("mode 0") << "TempDirMode=0\n"
+                            << "tmp" << 0 << "";
+    QTest::newRow("mode 1") << "TempDirMode=1\n"
+                            << "config/PyxaProject/Pyxa" << 1 << "";
+    QTest::newRow("mode 2, folder") << "TempDirMode=2\nTempDir=%1\n"
+                                    << "custom" << 2 << "%1/";
+    QTest::newRow("mode 2, with separator") << "TempDirMode=2\nTempDir=%1/\n"
+                                            << "custom" << 2 << "%1/";
+    QTest::newRow("mode 2, no TempDir") << "TempDirMode=2\n"
+                                        << "tmp" << 0 << "";
+    QTest::newRow("mode 2, empty TempDir") << "TempDirMode=2\nTempDir=\n"
+                                           << "tmp" << 0 << "";
+    QTest::newRow("mode 2, missing folder") << "TempDirMode=2\nTempDir=%1/gone\n"
+                                            << "tmp" << 0 << "";
+    QTest::newRow("unknown mode") << "TempDirMode=7\n"
+                                  << "tmp" << 0 << "";
+    QTest::newRow("not a number") << "TempDirMode=two\n"
+                                  << "tmp" << 0 << "";
 }
 
 void ConfigurationTest::TempDirModeChoosesTheWorkingFolder()

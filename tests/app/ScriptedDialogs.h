@@ -20,8 +20,8 @@ struct TShownBox {
 
 class TScriptedDialogs : public TDialogs {
 public:
-    int TaskMessageBox(QWidget*, const QString& caption, const QString& instruction, const QString& content,
-                       int icon, int buttons) override
+    int TaskMessageBox(QWidget*, const QString& caption, const QString& instruction, const QString& content, int icon,
+                       int buttons) override
     {
         Boxes.push_back({caption, instruction, content, icon, buttons});
         return Next(BoxAnswers, 0);
@@ -72,7 +72,7 @@ public:
     std::deque<TPasswordAnswer> PasswordAnswers;
     int AboutShown = 0;
     std::function<void()> WhilePasswordAsked;  // runs while the password dialog would be open
-    std::deque<QString> InputAnswers;  // a null QString answers as a cancelled dialog
+    std::deque<QString> InputAnswers;          // a null QString answers as a cancelled dialog
 
 private:
     template <typename T>

@@ -94,8 +94,12 @@ TEST_F(CliContainerCommandTest, CommandsThatNeedAContainerRefuseAMissingOne)
 {
     const std::string missing = Path("missing.pyxa");
     const std::vector<std::vector<std::string>> cases = {
-        {"extract", missing, "--to", Path("out")}, {"test", missing}, {"encrypt", missing},
-        {"decrypt", missing},  {"list", missing},  {"info", missing},
+        {"extract", missing, "--to", Path("out")},
+        {"test", missing},
+        {"encrypt", missing},
+        {"decrypt", missing},
+        {"list", missing},
+        {"info", missing},
     };
     for (const auto& args : cases) {
         const auto run = RunCli(args);

@@ -44,8 +44,7 @@ TEST_F(CliTransferTest, AddedFilesAndFoldersComeBackByteIdentical)
 {
     auto run = RunCli({"add", archive, Path("src/docs"), Path("src/top.txt"), Path("src/empty")});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(RunCli({"list", archive}).Out,
-              "docs/\ndocs/deep/\ndocs/deep/y.bin\ndocs/x.txt\ntop.txt\nempty/\n");
+    EXPECT_EQ(RunCli({"list", archive}).Out, "docs/\ndocs/deep/\ndocs/deep/y.bin\ndocs/x.txt\ntop.txt\nempty/\n");
 
     run = RunCli({"extract", archive, "--to", Path("all")});
     ASSERT_EQ(run.Status, 0) << run.Err;

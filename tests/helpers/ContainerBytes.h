@@ -35,7 +35,8 @@ std::string IndexBlockBytes(const std::string& document);
 std::string ContainerBytes(const std::string& itemBlocks, const std::string& document);
 
 // An index document with the declaration and a root carrying the four attributes.
-std::string IndexDocumentText(const std::string& items, const std::string& rootAttributes =
+std::string IndexDocumentText(const std::string& items,
+                              const std::string& rootAttributes =
                                   R"(Version="1.0" Date="2010-05-04T13:07:09+02:00" Locked="false" Encrypted="false")");
 
 }  // namespace pyxa::test

@@ -26,14 +26,12 @@ struct ShownBox {
 
 class FakeHost : public THost {
 public:
-    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg,
-                 bool showLog) override
+    void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg, bool showLog) override
     {
         Log.push_back({text, fileName, icon, popupMsg, showLog});
     }
     void SetStatusText(const std::string& text) override { Status.push_back(text); }
-    int TaskMessageBox(const std::string& instruction, const std::string& content, int icon,
-                       int buttons) override
+    int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override
     {
         Boxes.push_back({instruction, content, icon, buttons});
         if (BoxAnswers.empty())

@@ -48,7 +48,9 @@ TEST_P(FileTypeInfoTest, AnswersFromTheDesktopsDatabases)
 }
 
 INSTANTIATE_TEST_SUITE_P(Extensions, FileTypeInfoTest, testing::ValuesIn(kTypeCases),
-                         [](const testing::TestParamInfo<TTypeCase>& testInfo) { return std::string(testInfo.param.Name); });
+                         [](const testing::TestParamInfo<TTypeCase>& testInfo) {
+                             return std::string(testInfo.param.Name);
+                         });
 
 TEST(FileTypeInfoCommandTest, DefaultCommandOpensTheDocument)
 {

@@ -41,10 +41,7 @@ protected:
         if (const char* display = std::getenv("DISPLAY"))
             FKeeper = std::make_unique<TScrollLock>(display);
     }
-    static void TearDownTestSuite()
-    {
-        FKeeper.reset();
-    }
+    static void TearDownTestSuite() { FKeeper.reset(); }
 
     void SetUp() override
     {

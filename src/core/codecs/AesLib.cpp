@@ -81,9 +81,9 @@ bool TCrypt::StartKeys(const uint8_t* salt, uint8_t* verifier)
     const uint8_t* aesKey = material.data();
     const uint8_t* macKey = aesKey + keyLength;
     const uint8_t* derivedVerifier = macKey + keyLength;
-    FCryptCtx.Ready = Pbkdf2HmacSha1(FPwd, salt, SaltLength(), kIterations, material.data(),
-                                     2 * keyLength + kVerifierLength)
-        && FCryptCtx.KeyStream.Start(aesKey, keyLength) && FCryptCtx.Mac.Start(macKey, keyLength);
+    FCryptCtx.Ready =
+        Pbkdf2HmacSha1(FPwd, salt, SaltLength(), kIterations, material.data(), 2 * keyLength + kVerifierLength) &&
+        FCryptCtx.KeyStream.Start(aesKey, keyLength) && FCryptCtx.Mac.Start(macKey, keyLength);
     std::memcpy(verifier, derivedVerifier, kVerifierLength);
     Cleanse(material.data(), material.size());
     return FCryptCtx.Ready;
@@ -116,8 +116,8 @@ bool TCrypt::ReadHeader(TStream& sSource)
     std::array<uint8_t, kMaxSaltLength + kVerifierLength> header {};
     const size_t saltLength = SaltLength();
     std::array<uint8_t, kVerifierLength> verifier {};
-    if (!sSource.ReadExact(header.data(), static_cast<int64_t>(saltLength + kVerifierLength))
-        || !StartKeys(header.data(), verifier.data()))
+    if (!sSource.ReadExact(header.data(), static_cast<int64_t>(saltLength + kVerifierLength)) ||
+        !StartKeys(header.data(), verifier.data()))
         return false;
     // A wrong password must not go on to produce output.
     FCryptCtx.Ready = std::memcmp(verifier.data(), header.data() + saltLength, kVerifierLength) == 0;
@@ -133,13 +133,11 @@ bool TCrypt::ReadTrailer(TStream& sSource)
     const bool finished = FCryptCtx.Ready && FCryptCtx.Mac.Finish(digest);
     FCryptCtx.Ready = false;
     FCryptCtx.KeyStream.Clear();
-    return finished && sSource.ReadExact(stored.data(), kTrailerLength)
-        && CRYPTO_memcmp(digest.data(), stored.data(), kTrailerLength) == 0;
+    return finished && sSource.ReadExact(stored.data(), kTrailerLength) &&
+           CRYPTO_memcmp(digest.data(), stored.data(), kTrailerLength) == 0;
 }
 
-TEncryption::TEncryption(std::string Password, uint32_t ABufSize) : TCrypt(std::move(Password), ABufSize)
-{
-}
+TEncryption::TEncryption(std::string Password, uint32_t ABufSize) : TCrypt(std::move(Password), ABufSize) {}
 
 void TEncryption::DoProgress(TFileAction AAction, int64_t ACount)
 {
@@ -151,8 +149,8 @@ bool TEncryption::WriteHeader(TStream& sDest)
 {
     std::array<uint8_t, kMaxSaltLength + kVerifierLength> header {};
     const size_t saltLength = SaltLength();
-    return RandomBytes(header.data(), saltLength) && StartKeys(header.data(), header.data() + saltLength)
-        && sDest.Write(header.data(), static_cast<int64_t>(saltLength + kVerifierLength));
+    return RandomBytes(header.data(), saltLength) && StartKeys(header.data(), header.data() + saltLength) &&
+           sDest.Write(header.data(), static_cast<int64_t>(saltLength + kVerifierLength));
 }
 
 int64_t TEncryption::ReadChunk(TStream& sSource)

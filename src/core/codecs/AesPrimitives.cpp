@@ -56,9 +56,7 @@ void XorInto(uint8_t* data, const uint8_t* stream, size_t count)
 
 }  // namespace
 
-TAesKeyStream::TAesKeyStream() : FCipher(EVP_CIPHER_CTX_new()), FStream(kBatchBlocks * kAesBlockSize)
-{
-}
+TAesKeyStream::TAesKeyStream() : FCipher(EVP_CIPHER_CTX_new()), FStream(kBatchBlocks * kAesBlockSize) {}
 
 TAesKeyStream::~TAesKeyStream()
 {
@@ -70,8 +68,8 @@ bool TAesKeyStream::Start(const uint8_t* key, size_t keyLength)
 {
     Clear();
     const EVP_CIPHER* cipher = AesEcbCipher(keyLength);
-    if (!FCipher || !cipher || EVP_EncryptInit_ex(FCipher, cipher, nullptr, key, nullptr) != 1
-        || EVP_CIPHER_CTX_set_padding(FCipher, 0) != 1)
+    if (!FCipher || !cipher || EVP_EncryptInit_ex(FCipher, cipher, nullptr, key, nullptr) != 1 ||
+        EVP_CIPHER_CTX_set_padding(FCipher, 0) != 1)
         return false;
     FStarted = true;
     return true;
@@ -167,14 +165,13 @@ bool THmacSha1::Finish(std::array<uint8_t, kSha1DigestSize>& digest)
     return EVP_MAC_final(FContext, digest.data(), &written, digest.size()) == 1 && written == digest.size();
 }
 
-bool Pbkdf2HmacSha1(const std::string& password, const uint8_t* salt, size_t saltLength, int iterations,
-                    uint8_t* out, size_t outLength)
+bool Pbkdf2HmacSha1(const std::string& password, const uint8_t* salt, size_t saltLength, int iterations, uint8_t* out,
+                    size_t outLength)
 {
     if (password.size() > INT_MAX || saltLength > INT_MAX || outLength > INT_MAX)
         return false;
     return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(saltLength),
-                             iterations, EVP_sha1(), static_cast<int>(outLength), out)
-        == 1;
+                             iterations, EVP_sha1(), static_cast<int>(outLength), out) == 1;
 }
 
 bool RandomBytes(uint8_t* out, size_t length)

@@ -68,8 +68,8 @@ private:
 
 // PBKDF2 with HMAC-SHA1 over the password bytes and the salt, for outLength bytes.
 // Passwords of any length are taken in full, as RFC 2898 defines it.
-bool Pbkdf2HmacSha1(const std::string& password, const uint8_t* salt, size_t saltLength, int iterations,
-                    uint8_t* out, size_t outLength);
+bool Pbkdf2HmacSha1(const std::string& password, const uint8_t* salt, size_t saltLength, int iterations, uint8_t* out,
+                    size_t outLength);
 
 // Bytes from the operating system's random source.
 bool RandomBytes(uint8_t* out, size_t length);

@@ -162,8 +162,8 @@ bool CreateDestination(const std::filesystem::path& source, const std::filesyste
     return out.Open(dest, TFileMode::CreateNew);
 }
 
-CompressFileResult OpenFiles(const std::filesystem::path& source, const std::filesystem::path& dest,
-                             TFileStream& in, TFileStream& out)
+CompressFileResult OpenFiles(const std::filesystem::path& source, const std::filesystem::path& dest, TFileStream& in,
+                             TFileStream& out)
 {
     if (!FileExists(source))
         return CompressFileResult::SourceNotFound;

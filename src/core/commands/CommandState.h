@@ -63,8 +63,7 @@ public:
 
 // The commands of the "Additional options..." sub-menu of the context menu.
 inline constexpr std::array kOptionsMenuCommands {TCommandId::SortFolder, TCommandId::SortBranch,
-                                                  TCommandId::CollapseBranch, TCommandId::Find,
-                                                  TCommandId::ShowInfo};
+                                                  TCommandId::CollapseBranch, TCommandId::Find, TCommandId::ShowInfo};
 
 // What the front end adds to the container's state.
 struct TSurfaceState {

@@ -1,7 +1,7 @@
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "format/IndexDocument.h"
 #include "container/SaveSteps.h"
+#include "format/IndexDocument.h"
 #include "support/FileUtil.h"
 
 #include <cstdint>
@@ -60,8 +60,8 @@ SaveResult WriteIndexBlock(TFileStream& out, const TCompressedIndex& index)
     TFileStream in;
     if (!in.Open(index.File, TFileMode::Read))
         return SaveResult::CannotReadIndexTemporary;
-    if (!WriteIndexBlockHeader(out, index.Header) || in.CopyTo(out, index.Header.CompressedLength) !=
-                                                         static_cast<int64_t>(index.Header.CompressedLength))
+    if (!WriteIndexBlockHeader(out, index.Header) ||
+        in.CopyTo(out, index.Header.CompressedLength) != static_cast<int64_t>(index.Header.CompressedLength))
         return SaveResult::CannotWriteContainer;
     return SaveResult::Ok;
 }

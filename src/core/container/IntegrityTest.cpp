@@ -66,8 +66,7 @@ void ReportErrorsFound(THost& host)
 
 bool PathTooLong(const std::string& itemPath, const fs::path& testFolder)
 {
-    return Utf8ToUtf16(itemPath).size() + Utf8ToUtf16(testFolder.string()).size() + kPathReserve >
-           kPathLengthLimit;
+    return Utf8ToUtf16(itemPath).size() + Utf8ToUtf16(testFolder.string()).size() + kPathReserve > kPathLengthLimit;
 }
 
 void ShowProgress(THost& host, size_t index, size_t count, const std::string& name)
@@ -89,8 +88,7 @@ bool TestItem(TContainer& container, TTreeNode& node, TUnpackedCopies& copies)
         container.Host.Display(ResultMessage(result), item.Name, ResultIcon(result), false, true);
     const std::string path = ItemPath(nullptr, &node, false);
     if (PathTooLong(path, testFolder))
-        container.Host.Display("Filename and path too long. This may cause problems...", path, liWarning, false,
-                               true);
+        container.Host.Display("Filename and path too long. This may cause problems...", path, liWarning, false, true);
     return result == UnpackResult::Ok;
 }
 

@@ -14,9 +14,9 @@ namespace pyxa {
 TestResult TestStructure(const TContainer& container);
 
 struct TIntegrityOutcome {
-    bool Tested = false;                    // false: unsaved changes or no file, nothing was tested
+    bool Tested = false;  // false: unsaved changes or no file, nothing was tested
     TestResult Structure = TestResult::Ok;
-    int Errors = 0;                         // file items that could not be unpacked
+    int Errors = 0;  // file items that could not be unpacked
     bool Cancelled = false;
 
     bool Passed() const { return Tested && Structure == TestResult::Ok && Errors == 0 && !Cancelled; }

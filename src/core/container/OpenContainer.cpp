@@ -10,8 +10,8 @@
 #include "support/ScratchFile.h"
 
 #include <algorithm>
-#include <strings.h>
 #include <pugixml.hpp>
+#include <strings.h>
 
 namespace pyxa {
 
@@ -75,8 +75,7 @@ OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
 
     TScratchFile compressed(container.NewTempFileName());
     uint32_t indexCrc = 0;
-    if (const OpenResult copied = CopyCompressedIndex(fileName, compressed.Path(), indexCrc);
-        copied != OpenResult::Ok)
+    if (const OpenResult copied = CopyCompressedIndex(fileName, compressed.Path(), indexCrc); copied != OpenResult::Ok)
         return copied;
 
     TScratchFile documentFile(container.NewTempFileName());

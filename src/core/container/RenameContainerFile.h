@@ -11,7 +11,7 @@ namespace pyxa {
 enum class TRenameFileResult {
     Unchanged,  // the same name: nothing happened
     Renamed,
-    Failed,     // an existing file of that name, a name that is not a plain file name, or the move failed
+    Failed,  // an existing file of that name, a name that is not a plain file name, or the move failed
 };
 
 // newName: the file name without folder, as the user typed it. When the old name has an extension

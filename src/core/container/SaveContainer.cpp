@@ -35,8 +35,8 @@ void Report(TContainer& container, SaveResult result)
     THost& host = container.Host;
     if (result == SaveResult::Ok) {
         const std::string name = NameWithoutFolder(container.FileName());
-        host.SetStatusText("File \"" + name + "\" saved. File size: " +
-                           SizeText(FileSizeOf(container.FileName()), false));
+        host.SetStatusText("File \"" + name +
+                           "\" saved. File size: " + SizeText(FileSizeOf(container.FileName()), false));
         host.Display(ResultMessage(result), name, liSuccess, false, false);
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The parts of a save, shared by the full and the index-only rewrite.
 
-#include "format/Layout.h"
 #include "container/SaveContainer.h"
+#include "format/Layout.h"
 
 namespace pyxa {
 

@@ -13,8 +13,8 @@ namespace {
 
 bool Confirmed(THost& host, const std::string& instruction)
 {
-    if (host.TaskMessageBox(instruction, "Are you sure you want to continue?", miWarning,
-                            mbYes | mbNo | mbCancel) == mrYes)
+    if (host.TaskMessageBox(instruction, "Are you sure you want to continue?", miWarning, mbYes | mbNo | mbCancel) ==
+        mrYes)
         return true;
     host.SetStatusText("Operation cancelled.");
     return false;

@@ -76,8 +76,8 @@ std::string UniqueCopyName(const TCatalogue& tree, const std::string& wanted, co
     return candidate;
 }
 
-bool NameExistsAmongSiblings(const TCatalogue& tree, const TTreeNode* parent, const std::string& name,
-                             bool ignoreCase, bool isFolder)
+bool NameExistsAmongSiblings(const TCatalogue& tree, const TTreeNode* parent, const std::string& name, bool ignoreCase,
+                             bool isFolder)
 {
     for (int i = 0; i < tree.ChildCount(parent); ++i) {
         const TTreeNode* child = tree.Child(parent, i);

@@ -16,8 +16,8 @@ std::string UniqueSiblingName(const TCatalogue& tree, const TTreeNode* parent, c
                               const TTreeNode* ignored);
 // The cleaned name, or "Copy (n) of " + it with the first n that no sibling carries.
 std::string UniqueCopyName(const TCatalogue& tree, const std::string& wanted, const TTreeNode* parent);
-bool NameExistsAmongSiblings(const TCatalogue& tree, const TTreeNode* parent, const std::string& name,
-                             bool ignoreCase, bool isFolder);
+bool NameExistsAmongSiblings(const TCatalogue& tree, const TTreeNode* parent, const std::string& name, bool ignoreCase,
+                             bool isFolder);
 // Whether node is root or lies below it (anywhere in the tree when root is null).
 bool NodeExists(const TCatalogue& tree, const TTreeNode* node, const TTreeNode* root);
 // ASCII-only case-insensitive equality.

@@ -119,8 +119,7 @@ void AddTreeElements(const TCatalogue& tree, pugi::xml_node root)
 
 // The whole text must be a number in the range of T (and at least minimum); otherwise fallback.
 template <typename T>
-T ReadNumber(const pugi::xml_node& element, const char* name, T fallback,
-             T minimum = std::numeric_limits<T>::min())
+T ReadNumber(const pugi::xml_node& element, const char* name, T fallback, T minimum = std::numeric_limits<T>::min())
 {
     const char* text = element.attribute(name).value();
     const char* end = text + std::strlen(text);

@@ -16,10 +16,10 @@ enum class TBlockKind : uint8_t {
 };
 
 inline constexpr int kSignatureSize = 5;
-inline constexpr int64_t kHeaderSize = 13;           // signature, index offset (8)
-inline constexpr int64_t kItemBlockHeaderSize = 17;  // signature, data length (8), data CRC (4)
-inline constexpr int64_t kIndexBlockHeaderSize = 14; // signature, compressed length (4), CRC (4), flags (1)
-inline constexpr int64_t kIndexOffsetPosition = 5;   // where the header keeps the index offset
+inline constexpr int64_t kHeaderSize = 13;            // signature, index offset (8)
+inline constexpr int64_t kItemBlockHeaderSize = 17;   // signature, data length (8), data CRC (4)
+inline constexpr int64_t kIndexBlockHeaderSize = 14;  // signature, compressed length (4), CRC (4), flags (1)
+inline constexpr int64_t kIndexOffsetPosition = 5;    // where the header keeps the index offset
 
 using TSignature = std::array<uint8_t, kSignatureSize>;
 TSignature BlockSignature(TBlockKind kind);

@@ -66,8 +66,8 @@ UnpackResult CheckedCrc(bool checkCrc, uint32_t copied, uint32_t announced)
 
 }  // namespace
 
-UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& item,
-                                 const std::filesystem::path& path, bool checkCrc)
+UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& item, const std::filesystem::path& path,
+                                 bool checkCrc)
 {
     TFileStream file;
     TBlockHead head;
@@ -90,8 +90,7 @@ UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& i
     return result;
 }
 
-UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream,
-                                   bool checkCrc)
+UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream, bool checkCrc)
 {
     TFileStream file;
     TBlockHead head;

@@ -77,13 +77,11 @@ bool Deliverable(DecodeResult result, bool keepOnCrcError)
 
 DecodeResult DecompressedFile(const fs::path& packed, const fs::path& output)
 {
-    return DecompressFile(packed, output) == CompressFileResult::Ok ? DecodeResult::Ok
-                                                                    : DecodeResult::CannotDecompress;
+    return DecompressFile(packed, output) == CompressFileResult::Ok ? DecodeResult::Ok : DecodeResult::CannotDecompress;
 }
 
 // Decrypts when the item is encrypted, then decompresses into output.
-DecodeResult DecodePackedFile(TContainer& container, TItemInfo& item, const fs::path& packed,
-                              const fs::path& output)
+DecodeResult DecodePackedFile(TContainer& container, TItemInfo& item, const fs::path& packed, const fs::path& output)
 {
     if (!item.Encrypted)
         return DecompressedFile(packed, output);

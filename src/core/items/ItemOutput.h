@@ -19,7 +19,6 @@ bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem:
 // Writes data under a scratch name beside dest, gives it lastWrite when one is given, and renames
 // it over dest. An existing dest is replaced only when it is a file its owner may write, or a
 // link (the link goes, its target stays); folders and other entries are kept.
-bool WriteIntoPlace(const TMemoryStream& data, const std::filesystem::path& dest,
-                    std::optional<TDateTime> lastWrite);
+bool WriteIntoPlace(const TMemoryStream& data, const std::filesystem::path& dest, std::optional<TDateTime> lastWrite);
 
 }  // namespace pyxa

@@ -53,8 +53,7 @@ PackResult PackResultOf(CompressFileResult result)
 
 }  // namespace
 
-PackResult PackItemInMemory(TContainer& container, const fs::path& source, const std::string& password,
-                            TItemInfo* item)
+PackResult PackItemInMemory(TContainer& container, const fs::path& source, const std::string& password, TItemInfo* item)
 {
     if (!FileExists(source))
         return PackResult::InputNotFound;
@@ -90,8 +89,7 @@ PackResult PackItemInMemory(TContainer& container, const fs::path& source, const
     return PackResult::Ok;
 }
 
-PackResult PackItemViaFiles(TContainer& container, const fs::path& source, const std::string& password,
-                            TItemInfo* item)
+PackResult PackItemViaFiles(TContainer& container, const fs::path& source, const std::string& password, TItemInfo* item)
 {
     if (!FileExists(source))
         return PackResult::InputNotFound;

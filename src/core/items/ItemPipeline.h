@@ -30,10 +30,10 @@ bool WithinInMemoryLimit(int64_t size);
 // Pack a disk file into the item (a null item gives InvalidItem). An empty password means the
 // automatic password when one is set, else no encryption. The item's Crc, Encrypted, TmpPass,
 // TmpCmpFile and TmpCrcFile change only on success; Index is left to the caller.
-PackResult PackItemInMemory(TContainer& container, const std::filesystem::path& source,
-                            const std::string& password, TItemInfo* item);
-PackResult PackItemViaFiles(TContainer& container, const std::filesystem::path& source,
-                            const std::string& password, TItemInfo* item);
+PackResult PackItemInMemory(TContainer& container, const std::filesystem::path& source, const std::string& password,
+                            TItemInfo* item);
+PackResult PackItemViaFiles(TContainer& container, const std::filesystem::path& source, const std::string& password,
+                            TItemInfo* item);
 
 // Restores the item to destination. With keepOnCrcError an output whose CRC-32 differs from Crc is
 // still put in place and CrcError returned; otherwise it is removed. A pending or replaced item is
@@ -51,7 +51,7 @@ struct TPreparedUnpack {
     UnpackResult Result = UnpackResult::Ok;  // the first half's failure, if any
     TMemoryStream Compressed;                // the item's zlib stream
     uint32_t Crc = 0;
-    std::optional<TDateTime> Date;           // the date the output gets, if any
+    std::optional<TDateTime> Date;  // the date the output gets, if any
 };
 TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item);
 UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const std::filesystem::path& destination,
@@ -61,17 +61,16 @@ UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const std::filesyst
 // exist) or into a stream at its position (the stream is set to 0 at the end). Results 0 to -6;
 // a block length that is negative or runs past the end of the container is a SignatureError.
 // The file is removed unless the result is Ok.
-UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& item,
-                                 const std::filesystem::path& path, bool checkCrc);
-UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream,
-                                   bool checkCrc);
+UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& item, const std::filesystem::path& path,
+                                 bool checkCrc);
+UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream, bool checkCrc);
 
 enum class DecodeResult : int {
     Ok = 0,
-    WrongPassword = 1,    // or damaged encrypted data
+    WrongPassword = 1,  // or damaged encrypted data
     NoPackedInput = -1,
     CannotDecompress = -2,
-    CannotDecrypt = -3,   // the prompt was cancelled, or decryption could not start
+    CannotDecrypt = -3,  // the prompt was cancelled, or decryption could not start
     CannotSave = -4,
     CrcMismatch = -5,
 };

@@ -33,8 +33,7 @@ UnpackResult ReadPackedData(TContainer& container, TItemInfo& item, TMemoryStrea
     return UnpackResult::Ok;
 }
 
-UnpackResult UnpackInMemory(TContainer& container, TItemInfo& item, const fs::path& destination,
-                            bool keepOnCrcError)
+UnpackResult UnpackInMemory(TContainer& container, TItemInfo& item, const fs::path& destination, bool keepOnCrcError)
 {
     TPreparedUnpack prepared = PrepareInMemoryUnpack(container, item);
     if (prepared.Result != UnpackResult::Ok)
@@ -42,14 +41,12 @@ UnpackResult UnpackInMemory(TContainer& container, TItemInfo& item, const fs::pa
     return FinishInMemoryUnpack(prepared, destination, keepOnCrcError);
 }
 
-UnpackResult UnpackViaFiles(TContainer& container, TItemInfo& item, const fs::path& destination,
-                            bool keepOnCrcError)
+UnpackResult UnpackViaFiles(TContainer& container, TItemInfo& item, const fs::path& destination, bool keepOnCrcError)
 {
     fs::path packed = item.TmpCmpFile;
     if (item.IsStored()) {
         packed = container.NewTempFileName();
-        if (const UnpackResult copied = CopyItemBlockToFile(container, item, packed, false);
-            copied != UnpackResult::Ok)
+        if (const UnpackResult copied = CopyItemBlockToFile(container, item, packed, false); copied != UnpackResult::Ok)
             return copied;
     } else if (!FileExists(packed)) {
         return UnpackResult::TemporaryNotFound;

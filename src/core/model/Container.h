@@ -23,11 +23,11 @@ public:
 
     std::filesystem::path FileNameTmp;  // hand-over for a deferred open or save
     bool CanSelect = true;
-    bool ModifiedInd = false;           // the index differs from the file's
-    bool ModifiedDat = false;           // stored data must be rewritten
+    bool ModifiedInd = false;  // the index differs from the file's
+    bool ModifiedDat = false;  // stored data must be rewritten
     bool RestoreOriginalDate = true;
-    bool Extracting = false;            // preselects the password dialog's automatic box
-    TDateTimeZ LastSaved;               // the index's own date, as read when the file was opened
+    bool Extracting = false;  // preselects the password dialog's automatic box
+    TDateTimeZ LastSaved;     // the index's own date, as read when the file was opened
 
     // Records a change; (false, false) clears both flags. A set flag is never cleared alone.
     void SetModified(bool statusInd, bool statusDat);

@@ -65,8 +65,7 @@ std::optional<TCryptRunTotals> EncryptFolderCommand(TContainer& container, const
     if (!FolderCommandAllowed(container))
         return std::nullopt;
     TTreeNode* start = container.SelectedItem();
-    const std::optional<std::string> password =
-        CommandPassword(container, "", kNewPassword, EncryptFolderLabel(start));
+    const std::optional<std::string> password = CommandPassword(container, "", kNewPassword, EncryptFolderLabel(start));
     if (!password)
         return std::nullopt;
     return EncryptItems(container, start, *password, openFolder);

@@ -46,10 +46,18 @@ TStepOutcome DecryptStep(TContainer& container, TItemInfo& item, const std::stri
     return OutcomeOf(DecryptStoredItem(container, &item, password));
 }
 
-constexpr TRunKind kEncryptRun {"Encrypting file/s", "Encrypting \"", "This folder has not been encrypted",
-                                "File encrypted.", " files successfully encrypted.", EncryptStep};
-constexpr TRunKind kDecryptRun {"Decrypting file/s", "Decrypting \"", "This folder has not been decrypted",
-                                "File decrypted.", " files successfully decrypted.", DecryptStep};
+constexpr TRunKind kEncryptRun {"Encrypting file/s",
+                                "Encrypting \"",
+                                "This folder has not been encrypted",
+                                "File encrypted.",
+                                " files successfully encrypted.",
+                                EncryptStep};
+constexpr TRunKind kDecryptRun {"Decrypting file/s",
+                                "Decrypting \"",
+                                "This folder has not been decrypted",
+                                "File decrypted.",
+                                " files successfully decrypted.",
+                                DecryptStep};
 
 bool IsClosedRestrictedFolder(const TTreeNode& node)
 {

@@ -1,7 +1,7 @@
 #include "settings/Configuration.h"
 
-#include "support/FileUtil.h"
 #include "settings/IniFile.h"
+#include "support/FileUtil.h"
 #include "support/ProductTexts.h"
 #include "support/WorkingFolder.h"
 

@@ -45,14 +45,14 @@ enum TMessageResult : int {
 struct TPasswordRequest {
     int Mode = 2;
     std::string Label;
-    bool ShowAutomatic = true;     // the "Use this password for all files" box is offered
-    bool AutomaticChecked = false; // its initial state
+    bool ShowAutomatic = true;      // the "Use this password for all files" box is offered
+    bool AutomaticChecked = false;  // its initial state
 };
 
 struct TPasswordAnswer {
     bool Accepted = false;
-    std::string Password;          // UTF-8
-    bool Automatic = false;        // the box was checked when the user confirmed
+    std::string Password;    // UTF-8
+    bool Automatic = false;  // the box was checked when the user confirmed
 };
 
 // The save dialog: the name to propose, without folder (may be empty).
@@ -69,8 +69,7 @@ public:
                          bool showLog) = 0;
     // The status text panel.
     virtual void SetStatusText(const std::string& text) = 0;
-    virtual int TaskMessageBox(const std::string& instruction, const std::string& content, int icon,
-                               int buttons) = 0;
+    virtual int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) = 0;
     virtual TPasswordAnswer AskPassword(const TPasswordRequest& request) = 0;
     // The file to save a container to; empty when the user cancelled.
     virtual std::string AskSaveTarget(const TSaveTargetRequest& request) = 0;

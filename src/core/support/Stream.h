@@ -44,10 +44,10 @@ private:
 };
 
 enum class TFileMode {
-    Read,        // existing file, read only
-    ReadWrite,   // existing file, read and write
-    Create,      // new or truncated file, read and write
-    CreateNew,   // new file only: fails when the name exists
+    Read,       // existing file, read only
+    ReadWrite,  // existing file, read and write
+    Create,     // new or truncated file, read and write
+    CreateNew,  // new file only: fails when the name exists
 };
 
 // Test seam: file writes fail as on a full disk once this many more bytes were written;

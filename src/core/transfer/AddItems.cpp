@@ -1,13 +1,12 @@
 #include "transfer/AddItems.h"
 
-#include "items/ItemPipeline.h"
 #include "codecs/ParallelDeflate.h"
 #include "editing/NameRules.h"
 #include "editing/Sort.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 #include "support/SizeText.h"
 #include "transfer/PackQueue.h"
-
 
 namespace pyxa {
 
@@ -184,11 +183,10 @@ TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<
     if (host.CancelRequested()) {
         ReportCancelled(host);
     } else if (counters.FilesAdded >= 1) {
-        host.SetStatusText(counters.FilesAdded == 1 ? OneFileAddedText(counters)
-                                                    : std::to_string(counters.FilesAdded) + " of " +
-                                                          std::to_string(files.size()) +
-                                                          " files successfully added. Total size: " +
-                                                          SizeText(counters.TotalSize, false));
+        host.SetStatusText(counters.FilesAdded == 1
+                               ? OneFileAddedText(counters)
+                               : std::to_string(counters.FilesAdded) + " of " + std::to_string(files.size()) +
+                                     " files successfully added. Total size: " + SizeText(counters.TotalSize, false));
         host.Display("Operation completed", "", liSuccess, false, false);
     } else {
         host.SetStatusText("No files added.");
@@ -211,11 +209,10 @@ TTreeNode* AddFolder(TContainer& container, TTreeNode* target, const fs::path& f
     } else if (counters.FilesFound == 0 || (counters.FilesFound == 1 && counters.FilesAdded != 1)) {
         host.SetStatusText("No files added.");
     } else {
-        host.SetStatusText(counters.FilesFound == 1 ? OneFileAddedText(counters)
-                                                    : std::to_string(counters.FilesAdded) + " of " +
-                                                          std::to_string(counters.FilesFound) +
-                                                          " files added. Total size: " +
-                                                          SizeText(counters.TotalSize, false));
+        host.SetStatusText(counters.FilesFound == 1
+                               ? OneFileAddedText(counters)
+                               : std::to_string(counters.FilesAdded) + " of " + std::to_string(counters.FilesFound) +
+                                     " files added. Total size: " + SizeText(counters.TotalSize, false));
     }
     if (!host.CancelRequested() && counters.FilesFound >= 1)
         host.Display("Operation completed", "", liSuccess, false, false);

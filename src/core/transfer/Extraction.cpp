@@ -1,7 +1,7 @@
 #include "transfer/Extraction.h"
 
-#include "items/ItemPipeline.h"
 #include "codecs/ParallelDeflate.h"
+#include "items/ItemPipeline.h"
 #include "protection/FolderRestriction.h"
 #include "transfer/ExtractionPath.h"
 #include "transfer/Folders.h"
@@ -74,7 +74,6 @@ int CountFiles(const std::vector<TTreeNode*>& range)
     return files;
 }
 
-
 void ReportFile(TWalk& walk, const TTreeNode& node, const fs::path& path, UnpackResult result)
 {
     if (Delivered(result))
@@ -135,8 +134,8 @@ void ReportChangedName(TWalk& walk, const TTreeNode& node)
     if (safe == node.Text())
         return;
     ReportAll(walk);
-    walk.Container.Host.Display("Name changed to \"" + safe + "\" for extraction", VisibleName(node.Text()),
-                                liWarning, false, true);
+    walk.Container.Host.Display("Name changed to \"" + safe + "\" for extraction", VisibleName(node.Text()), liWarning,
+                                false, true);
 }
 
 // A file within the in-memory limit is read and decrypted here and finished by the queue.
@@ -208,13 +207,9 @@ bool WalkRange(TWalk& walk, const std::vector<TTreeNode*>& range)
         if (walk.Container.Host.CancelRequested())
             return true;
         switch (ExtractNode(walk, *range[i])) {
-        case TStep::Next:
-            break;
-        case TStep::SkipSubtree:
-            i += static_cast<size_t>(SubtreeCount(range[i]) - 1);
-            break;
-        case TStep::Stop:
-            return false;
+        case TStep::Next: break;
+        case TStep::SkipSubtree: i += static_cast<size_t>(SubtreeCount(range[i]) - 1); break;
+        case TStep::Stop: return false;
         }
     }
     return true;

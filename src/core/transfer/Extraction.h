@@ -11,10 +11,10 @@
 namespace pyxa {
 
 struct TExtractionResult {
-    int Total = 0;                 // file items in the range, those of skipped folders included
-    int Extracted = 0;             // files put in place, those with a CRC error included
+    int Total = 0;      // file items in the range, those of skipped folders included
+    int Extracted = 0;  // files put in place, those with a CRC error included
     bool Cancelled = false;
-    std::string Error;             // a destination folder could not be made; the run ended there
+    std::string Error;  // a destination folder could not be made; the run ended there
     // Destination paths of items that were not written (a file kept despite a CRC error is
     // written), so that whoever offered those paths can withdraw them.
     std::vector<std::filesystem::path> Failed;

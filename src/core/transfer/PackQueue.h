@@ -16,7 +16,7 @@
 namespace pyxa {
 
 struct TPackedFile {
-    bool WasFile = false;             // the path named a file when its turn came
+    bool WasFile = false;  // the path named a file when its turn came
     PackResult Result = PackResult::Ok;
     std::unique_ptr<TItemInfo> Item;  // Size, Original and the packed state; the name is the caller's
 };

@@ -51,8 +51,8 @@ private:
     void Work();
 
     mutable std::mutex FMutex;
-    std::condition_variable FWaiting;   // a job was given, or the workers are to stop
-    std::condition_variable FFinished;  // a job was finished
+    std::condition_variable FWaiting;         // a job was given, or the workers are to stop
+    std::condition_variable FFinished;        // a job was finished
     std::deque<std::unique_ptr<TJob>> FJobs;  // in the order given, until taken
     int64_t FBytes = 0;
     size_t FWindow;

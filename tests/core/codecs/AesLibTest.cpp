@@ -133,11 +133,11 @@ TEST_P(AesFixtureTest, WrongPasswordsFailBeforeOutput)
 {
     const std::string right = Password();
     const std::vector<std::string> wrong = {
-        Flipped(right, 0),            // same length, so same key mode
-        right + "x",                  // one byte longer
-        right.substr(0, 5),           // another key mode unless already mode 1
-        std::string(40, 'p'),         // mode 2
-        std::string(60, 'p'),         // mode 3
+        Flipped(right, 0),     // same length, so same key mode
+        right + "x",           // one byte longer
+        right.substr(0, 5),    // another key mode unless already mode 1
+        std::string(40, 'p'),  // mode 2
+        std::string(60, 'p'),  // mode 3
     };
     for (const std::string& password : wrong) {
         const TDecrypted decrypted = Decrypt(Stream(), password);
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPart, AesDamageTest,
                                            TDamage {"VerifierFirst", 8, true}, TDamage {"VerifierLast", 9, true},
                                            TDamage {"CiphertextFirst", 10, false},
                                            TDamage {"CiphertextMiddle", 77, false},
-                                           TDamage {"CiphertextLast", 143, false},
-                                           TDamage {"CodeFirst", 144, false}, TDamage {"CodeLast", 153, false}),
+                                           TDamage {"CiphertextLast", 143, false}, TDamage {"CodeFirst", 144, false},
+                                           TDamage {"CodeLast", 153, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.Part); });
 
 TEST(AesLibTest, IntactStreamVerifiesWithoutDestination)
@@ -256,19 +256,19 @@ std::string Repeat(const std::string& piece, size_t times)
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByLength, AesKeyModeTest,
-    ::testing::Values(TModeCase {"Empty", "", 1, 10}, TModeCase {"Bytes31", std::string(31, 'a'), 1, 10},
-                      TModeCase {"Bytes32", std::string(32, 'a'), 2, 14},
-                      TModeCase {"Bytes47", std::string(47, 'a'), 2, 14},
-                      TModeCase {"Bytes48", std::string(48, 'a'), 3, 18},
-                      // 20 characters, 40 UTF-8 bytes: counted in bytes, not characters.
-                      TModeCase {"TwentyUmlauts", Repeat("\xC3\xBC", 20), 2, 14},
-                      // 20 characters, 60 UTF-8 bytes.
-                      TModeCase {"TwentyEuroSigns", Repeat("\xE2\x82\xAC", 20), 3, 18},
-                      TModeCase {"Bytes129", std::string(129, 'a'), 3, 18},
-                      TModeCase {"Bytes1000", Pattern(1000), 3, 18}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ByLength, AesKeyModeTest,
+                         ::testing::Values(TModeCase {"Empty", "", 1, 10},
+                                           TModeCase {"Bytes31", std::string(31, 'a'), 1, 10},
+                                           TModeCase {"Bytes32", std::string(32, 'a'), 2, 14},
+                                           TModeCase {"Bytes47", std::string(47, 'a'), 2, 14},
+                                           TModeCase {"Bytes48", std::string(48, 'a'), 3, 18},
+                                           // 20 characters, 40 UTF-8 bytes: counted in bytes, not characters.
+                                           TModeCase {"TwentyUmlauts", Repeat("\xC3\xBC", 20), 2, 14},
+                                           // 20 characters, 60 UTF-8 bytes.
+                                           TModeCase {"TwentyEuroSigns", Repeat("\xE2\x82\xAC", 20), 3, 18},
+                                           TModeCase {"Bytes129", std::string(129, 'a'), 3, 18},
+                                           TModeCase {"Bytes1000", Pattern(1000), 3, 18}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 // Passwords longer than 128 bytes are taken in full, like any other length.
 TEST(AesLibTest, EveryByteOfALongPasswordCounts)
@@ -299,8 +299,8 @@ TEST_P(AesSizeTest, RoundTripsThroughTheStreamFunctions)
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundBlocksAndBuffers, AesSizeTest,
-                         ::testing::Values(1, 15, 16, 17, 32767, 32768, 32769, 262143, 262144, 262145,
-                                           2 * 262144, 2 * 262144 + 1));
+                         ::testing::Values(1, 15, 16, 17, 32767, 32768, 32769, 262143, 262144, 262145, 2 * 262144,
+                                           2 * 262144 + 1));
 
 TEST(AesLibTest, SameDataTwiceGivesDifferentStreams)
 {
@@ -455,15 +455,14 @@ constexpr auto acCopy = TFileAction::acCopy;
 constexpr auto acEncrypt = TFileAction::acEncrypt;
 constexpr auto acDecrypt = TFileAction::acDecrypt;
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, AesProgressTest,
-    ::testing::Values(
-        // An exact buffer needs a second, empty read to see the end.
-        std::make_tuple(size_t {kBuf}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf}},
-                        TEvents {{acCopy, -(kBuf + 20)}, {acDecrypt, kBuf}}),
-        std::make_tuple(size_t {kBuf + 1}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf + 1}},
-                        TEvents {{acCopy, -(kBuf + 21)}, {acDecrypt, kBuf}, {acDecrypt, 1}}),
-        std::make_tuple(size_t {0}, TEvents {{acEncrypt, 0}}, TEvents {{acCopy, -20}})));
+INSTANTIATE_TEST_SUITE_P(Sizes, AesProgressTest,
+                         ::testing::Values(
+                             // An exact buffer needs a second, empty read to see the end.
+                             std::make_tuple(size_t {kBuf}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf}},
+                                             TEvents {{acCopy, -(kBuf + 20)}, {acDecrypt, kBuf}}),
+                             std::make_tuple(size_t {kBuf + 1}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf + 1}},
+                                             TEvents {{acCopy, -(kBuf + 21)}, {acDecrypt, kBuf}, {acDecrypt, 1}}),
+                             std::make_tuple(size_t {0}, TEvents {{acEncrypt, 0}}, TEvents {{acCopy, -20}})));
 
 TEST(AesLibTest, ProgressNamesItsSender)
 {
@@ -659,15 +658,14 @@ TEST_P(AesFileCodeTest, GivesItsCodeAndKeepsOtherFiles)
     EXPECT_EQ(ReadFile(dir / "sealed"), sealed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, AesFileCodeTest,
-    ::testing::Values(TFileCase {"MissingSource", "missing", "existing", 1, -1},
-                      TFileCase {"SourceIsAFolder", "folder", "out", 1, -1},
-                      TFileCase {"DestInMissingFolder", "sealed", "missing/out", 1, -1},
-                      TFileCase {"DestIsAFolder", "sealed", "folder", 1, -1},
-                      TFileCase {"SameFile", "sealed", "sealed", 1, -1},
-                      TFileCase {"SameFileByAnotherName", "sealed", "folder/../sealed", 1, -1}),
-    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Failures, AesFileCodeTest,
+                         ::testing::Values(TFileCase {"MissingSource", "missing", "existing", 1, -1},
+                                           TFileCase {"SourceIsAFolder", "folder", "out", 1, -1},
+                                           TFileCase {"DestInMissingFolder", "sealed", "missing/out", 1, -1},
+                                           TFileCase {"DestIsAFolder", "sealed", "folder", 1, -1},
+                                           TFileCase {"SameFile", "sealed", "sealed", 1, -1},
+                                           TFileCase {"SameFileByAnotherName", "sealed", "folder/../sealed", 1, -1}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace pyxa

@@ -351,7 +351,10 @@ protected:
         test::WriteFile(FDir / "source", GetParam().SourceIsPacked ? Compressed(plain) : plain);
         return FDir / "source";
     }
-    CompressFileResult Run(const fs::path& source, const fs::path& dest) const { return GetParam().Codec(source, dest); }
+    CompressFileResult Run(const fs::path& source, const fs::path& dest) const
+    {
+        return GetParam().Codec(source, dest);
+    }
     test::TempDir FDir;
 };
 

@@ -2,8 +2,8 @@
 #include "helpers/TempDir.h"
 #include "support/Stream.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 

@@ -17,12 +17,42 @@ namespace {
 
 using C = TCommandId;
 
-constexpr const char* kCommandNames[] = {
-    "CreateFolder", "AddFiles", "AddFolders", "Extract", "Delete", "Colour", "Comments", "AllowRearrange", "Save",
-    "Rename", "SortFolder", "SortBranch", "CollapseBranch", "Find", "ShowInfo", "TestPyxa", "SaveAs", "RenamePyxa",
-    "DeletePyxa", "WipePyxa", "WipeFile", "OpenNewPyxa", "OpenLog", "InstallContextMenu", "InstallDesktop",
-    "InstallStartMenu", "InstallSendTo", "SetGlobalPassword", "ClearGlobalPassword", "EncryptFolder",
-    "DecryptFolder", "EncryptItem", "DecryptItem", "RestrictFolder", "RemoveRestriction", "LockPyxa"};
+constexpr const char* kCommandNames[] = {"CreateFolder",
+                                         "AddFiles",
+                                         "AddFolders",
+                                         "Extract",
+                                         "Delete",
+                                         "Colour",
+                                         "Comments",
+                                         "AllowRearrange",
+                                         "Save",
+                                         "Rename",
+                                         "SortFolder",
+                                         "SortBranch",
+                                         "CollapseBranch",
+                                         "Find",
+                                         "ShowInfo",
+                                         "TestPyxa",
+                                         "SaveAs",
+                                         "RenamePyxa",
+                                         "DeletePyxa",
+                                         "WipePyxa",
+                                         "WipeFile",
+                                         "OpenNewPyxa",
+                                         "OpenLog",
+                                         "InstallContextMenu",
+                                         "InstallDesktop",
+                                         "InstallStartMenu",
+                                         "InstallSendTo",
+                                         "SetGlobalPassword",
+                                         "ClearGlobalPassword",
+                                         "EncryptFolder",
+                                         "DecryptFolder",
+                                         "EncryptItem",
+                                         "DecryptItem",
+                                         "RestrictFolder",
+                                         "RemoveRestriction",
+                                         "LockPyxa"};
 static_assert(std::size(kCommandNames) == kCommandCount);
 
 TCommandSet Commands(std::initializer_list<C> commands)
@@ -85,8 +115,9 @@ public:
 };
 
 // Commands whose state depends on nothing but being available.
-const std::initializer_list<C> kAlways = {C::WipeFile, C::OpenNewPyxa, C::OpenLog, C::InstallContextMenu,
-                                          C::InstallDesktop, C::InstallStartMenu, C::InstallSendTo};
+const std::initializer_list<C> kAlways = {C::WipeFile,           C::OpenNewPyxa,    C::OpenLog,
+                                          C::InstallContextMenu, C::InstallDesktop, C::InstallStartMenu,
+                                          C::InstallSendTo};
 
 struct EnablingCase {
     std::string Name;
@@ -126,9 +157,9 @@ const auto kLockWithFileSelected = [](CommandStateTest& fixture) {
     kSelectFile(fixture);
     fixture.Container.SetLocked(true);
 };
-const std::initializer_list<C> kFileCommands = {C::Extract,    C::Delete,     C::Comments,       C::Colour,
-                                                C::Rename,     C::SortFolder, C::SortBranch,     C::CollapseBranch,
-                                                C::Find,       C::ShowInfo,   C::AllowRearrange, C::SetGlobalPassword,
+const std::initializer_list<C> kFileCommands = {C::Extract, C::Delete,     C::Comments,       C::Colour,
+                                                C::Rename,  C::SortFolder, C::SortBranch,     C::CollapseBranch,
+                                                C::Find,    C::ShowInfo,   C::AllowRearrange, C::SetGlobalPassword,
                                                 C::LockPyxa};
 const std::initializer_list<C> kAddCommands = {C::CreateFolder, C::AddFiles, C::AddFolders};
 
@@ -248,35 +279,34 @@ TEST_P(EncryptionMenuVisibility, ShowsOneItemOfEachPair)
 
 INSTANTIATE_TEST_SUITE_P(
     States, EncryptionMenuVisibility,
-    ::testing::Values(
-        VisibilityCase {"EmptyCatalogueShowsOnlyTheEnabledPasswordItem", kNothing, false,
-                        Commands({C::SetGlobalPassword})},
-        VisibilityCase {"EmptyCatalogueInShowAllMode", kNothing, true,
-                        Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
-                                  C::RestrictFolder, C::EncryptItem})},
-        VisibilityCase {"RestrictedFolderInShowAllMode",
-                        [](CommandStateTest& fixture) {
-                            kSelectFolder(fixture);
-                            fixture.Folder->Item().Encrypted = true;
-                            fixture.Container.SetGlobalPassword("secret");
-                        },
-                        true,
-                        Commands({C::ClearGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
-                                  C::RemoveRestriction, C::EncryptItem})},
-        VisibilityCase {"EncryptedFileInShowAllMode",
-                        [](CommandStateTest& fixture) {
-                            kSelectFile(fixture);
-                            fixture.File->Item().Encrypted = true;
-                        },
-                        true,
-                        Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
-                                  C::RestrictFolder, C::DecryptItem})},
-        VisibilityCase {"LockedKeepsThePasswordItems",
-                        [](CommandStateTest& fixture) {
-                            kLockWithFileSelected(fixture);
-                            fixture.Container.SetGlobalPassword("secret");
-                        },
-                        false, Commands({C::ClearGlobalPassword, C::LockPyxa})}),
+    ::testing::Values(VisibilityCase {"EmptyCatalogueShowsOnlyTheEnabledPasswordItem", kNothing, false,
+                                      Commands({C::SetGlobalPassword})},
+                      VisibilityCase {"EmptyCatalogueInShowAllMode", kNothing, true,
+                                      Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
+                                                C::RestrictFolder, C::EncryptItem})},
+                      VisibilityCase {"RestrictedFolderInShowAllMode",
+                                      [](CommandStateTest& fixture) {
+                                          kSelectFolder(fixture);
+                                          fixture.Folder->Item().Encrypted = true;
+                                          fixture.Container.SetGlobalPassword("secret");
+                                      },
+                                      true,
+                                      Commands({C::ClearGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
+                                                C::RemoveRestriction, C::EncryptItem})},
+                      VisibilityCase {"EncryptedFileInShowAllMode",
+                                      [](CommandStateTest& fixture) {
+                                          kSelectFile(fixture);
+                                          fixture.File->Item().Encrypted = true;
+                                      },
+                                      true,
+                                      Commands({C::SetGlobalPassword, C::LockPyxa, C::EncryptFolder, C::DecryptFolder,
+                                                C::RestrictFolder, C::DecryptItem})},
+                      VisibilityCase {"LockedKeepsThePasswordItems",
+                                      [](CommandStateTest& fixture) {
+                                          kLockWithFileSelected(fixture);
+                                          fixture.Container.SetGlobalPassword("secret");
+                                      },
+                                      false, Commands({C::ClearGlobalPassword, C::LockPyxa})}),
     [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(CommandStateTest, OtherMenuItemsShowWhenEnabledOrInShowAllMode)

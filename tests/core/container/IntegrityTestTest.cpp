@@ -49,8 +49,8 @@ public:
     {
         FItems += "<File Name=\"" + name + "\" Size=\"" + std::to_string(size) +
                   "\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"" + (encrypted ? "true" : "false") +
-                  "\" Index=\"" + std::to_string(13 + FBlocks.size()) +
-                  "\" Crc=\"" + std::to_string(static_cast<int32_t>(crc)) + "\"/>\n";
+                  "\" Index=\"" + std::to_string(13 + FBlocks.size()) + "\" Crc=\"" +
+                  std::to_string(static_cast<int32_t>(crc)) + "\"/>\n";
         FBlocks += ItemBlockBytes(packed);
         return *this;
     }
@@ -64,8 +64,8 @@ public:
     }
     ContainerBuilder& BeginFolder(const std::string& name)
     {
-        FItems += "<Folder Name=\"" + name +
-                  "\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\">\n";
+        FItems +=
+            "<Folder Name=\"" + name + "\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\">\n";
         return *this;
     }
     ContainerBuilder& EndFolder()
@@ -164,8 +164,8 @@ std::string WithIndexLengthOffBy(int64_t delta)
 {
     const std::string compressed = ZlibCompress(kEmptyIndex);
     return HeaderBytes(13) + std::string("PYXA\x01", 5) +
-           Le32(static_cast<uint32_t>(static_cast<int64_t>(compressed.size()) + delta)) +
-           Le32(ZlibCrc(kEmptyIndex)) + std::string(1, '\0') + compressed;
+           Le32(static_cast<uint32_t>(static_cast<int64_t>(compressed.size()) + delta)) + Le32(ZlibCrc(kEmptyIndex)) +
+           std::string(1, '\0') + compressed;
 }
 
 std::vector<StructureCase> StructureCases()
@@ -176,8 +176,8 @@ std::vector<StructureCase> StructureCases()
     return {
         {"WellFormed", ContainerBytes(items, kEmptyIndex), TestResult::Ok},
         {"NoItems", ContainerBytes("", kEmptyIndex), TestResult::Ok},
-        {"UnknownBytesSteppedOverInFives",
-         HeaderBytes(afterItems + 5) + items + gap + IndexBlockBytes(kEmptyIndex), TestResult::Ok},
+        {"UnknownBytesSteppedOverInFives", HeaderBytes(afterItems + 5) + items + gap + IndexBlockBytes(kEmptyIndex),
+         TestResult::Ok},
         {"TrailingBytes", ContainerBytes(items, kEmptyIndex) + "x", TestResult::StructureError},
         {"TrailingBlock", ContainerBytes(items, kEmptyIndex) + ItemBlockBytes("late"), TestResult::StructureError},
         {"IndexNotLast", HeaderBytes(13) + IndexBlockBytes(kEmptyIndex) + items, TestResult::StructureError},

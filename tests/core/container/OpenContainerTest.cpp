@@ -138,8 +138,8 @@ std::vector<DamagedCase> DamagedCases()
     const std::string good = ContainerBytes("", document);
     const std::string compressed = test::ZlibCompress(document);
     const std::string wrongCrc = HeaderBytes(13) + "PYXA" + std::string(1, '\1') +
-                                 Le32(static_cast<uint32_t>(compressed.size())) +
-                                 Le32(test::ZlibCrc(document) ^ 1) + std::string(1, '\0') + compressed;
+                                 Le32(static_cast<uint32_t>(compressed.size())) + Le32(test::ZlibCrc(document) ^ 1) +
+                                 std::string(1, '\0') + compressed;
     const std::string longLength = HeaderBytes(13) + "PYXA" + std::string(1, '\1') + Le32(0xFFFFFFFFu) +
                                    Le32(test::ZlibCrc(document)) + std::string(1, '\0') + compressed;
     return {
@@ -156,8 +156,8 @@ std::vector<DamagedCase> DamagedCases()
         {"IndexBlockCutInItsHead", good.substr(0, 20), OpenResult::IndexSignatureError},
         {"WrongIndexCrc", wrongCrc, OpenResult::CrcError},
         {"CompressedIndexCutShort", good.substr(0, good.size() - 12), OpenResult::CrcError},
-        {"CompressedIndexNotZlib", HeaderBytes(13) + "PYXA" + std::string(1, '\1') + Le32(10) + Le32(0) +
-                                       std::string(1, '\0') + "0123456789",
+        {"CompressedIndexNotZlib",
+         HeaderBytes(13) + "PYXA" + std::string(1, '\1') + Le32(10) + Le32(0) + std::string(1, '\0') + "0123456789",
          OpenResult::CannotDecompress},
         {"AlteredDeflateData", WithByte(good, 13 + 14 + 2, '\xFF'), OpenResult::CannotDecompress},
         {"BrokenXml", ContainerBytes("", "<Index><File Name=\"a\"></Index>"), OpenResult::CannotReadXml},

@@ -2,8 +2,8 @@
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -102,9 +102,7 @@ protected:
     {
         switch (GetParam()) {
         case Alias::SamePath: return Archive;
-        case Alias::OtherSpelling:
-            fs::create_directory(Dir / "sub");
-            return Dir / "sub" / ".." / "." / "box.pyxa";
+        case Alias::OtherSpelling: fs::create_directory(Dir / "sub"); return Dir / "sub" / ".." / "." / "box.pyxa";
         case Alias::ThroughFolderLink:
             fs::create_directory_symlink(Dir.Path(), Dir / "alias");
             return Dir / "alias" / "box.pyxa";
@@ -192,8 +190,7 @@ const CommandCase kCommands[] = {
      [](TContainer& container, const fs::path&) { return DeleteCurrentPyxaFile(container); }},
 };
 
-class WipeNotConfirmed : public WipeCommandsTest,
-                            public ::testing::WithParamInterface<std::tuple<CommandCase, int>> {};
+class WipeNotConfirmed : public WipeCommandsTest, public ::testing::WithParamInterface<std::tuple<CommandCase, int>> {};
 
 TEST_P(WipeNotConfirmed, ChangesNothing)
 {

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDateCase {"West", At(2010, 5, 4, 13, 7, 9, -330), "2010-05-04T13:07:09-05:30"},
                       TDateCase {"Utc", At(2010, 5, 4, 13, 7, 9, 0), "2010-05-04T13:07:09Z"},
                       TDateCase {"NotSet", TDateTimeZ {}, ""}),
-                         [](const auto& testInfo) { return testInfo.param.Label; });
+    [](const auto& testInfo) { return testInfo.param.Label; });
 
 TEST(IndexReadTest, MissingAttributesTakeDefaults)
 {
@@ -337,8 +337,8 @@ TEST(IndexReadTest, FolderIgnoresFileFieldsAndFileIgnoresPassword)
 TEST(IndexReadTest, CharacterReferencesInAttributesAreDecoded)
 {
     TCatalogue tree;
-    ReadDocument(
-        Document("<File Name=\"a&amp;b\" Comments=\"1&#13;&#10;2&#xA;3&#9;4 &amp;&lt;&gt;&quot;&apos;\"/>"), tree);
+    ReadDocument(Document("<File Name=\"a&amp;b\" Comments=\"1&#13;&#10;2&#xA;3&#9;4 &amp;&lt;&gt;&quot;&apos;\"/>"),
+                 tree);
     ASSERT_EQ(tree.Count(), 1);
     EXPECT_EQ(tree.TopLevel(0)->Item().Name, "a&b");
     EXPECT_EQ(tree.TopLevel(0)->Item().Comments, "1\r\n2\n3\t4 &<>\"'");
@@ -403,32 +403,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TAttributeCase {"SizeLargest", "Size", "9223372036854775807", 9223372036854775807},
         TAttributeCase {"SizeTooLarge", "Size", "9223372036854775808", 0},
-        TAttributeCase {"SizeNegative", "Size", "-5", 0},
-        TAttributeCase {"SizeExponent", "Size", "1e3", 0},
-        TAttributeCase {"SizeTrailingText", "Size", "12kB", 0},
-        TAttributeCase {"SizeLeadingBlank", "Size", " 12", 0},
-        TAttributeCase {"SizePlusSign", "Size", "+12", 0},
-        TAttributeCase {"SizeEmpty", "Size", "", 0},
-        TAttributeCase {"IndexPending", "Index", "-1", -1},
-        TAttributeCase {"IndexStored", "Index", "13", 13},
-        TAttributeCase {"IndexBelowPending", "Index", "-2", -1},
-        TAttributeCase {"IndexNotANumber", "Index", "abc", -1},
+        TAttributeCase {"SizeNegative", "Size", "-5", 0}, TAttributeCase {"SizeExponent", "Size", "1e3", 0},
+        TAttributeCase {"SizeTrailingText", "Size", "12kB", 0}, TAttributeCase {"SizeLeadingBlank", "Size", " 12", 0},
+        TAttributeCase {"SizePlusSign", "Size", "+12", 0}, TAttributeCase {"SizeEmpty", "Size", "", 0},
+        TAttributeCase {"IndexPending", "Index", "-1", -1}, TAttributeCase {"IndexStored", "Index", "13", 13},
+        TAttributeCase {"IndexBelowPending", "Index", "-2", -1}, TAttributeCase {"IndexNotANumber", "Index", "abc", -1},
         TAttributeCase {"CrcSigned", "Crc", "-1", 0xFFFFFFFF},
         TAttributeCase {"CrcLowestSigned", "Crc", "-2147483648", 0x80000000},
         TAttributeCase {"CrcUnsigned", "Crc", "4294967295", 0xFFFFFFFF},
         TAttributeCase {"CrcAboveUnsigned", "Crc", "4294967296", 0},
-        TAttributeCase {"CrcBelowSigned", "Crc", "-2147483649", 0},
-        TAttributeCase {"CrcHex", "Crc", "0xFF", 0},
+        TAttributeCase {"CrcBelowSigned", "Crc", "-2147483649", 0}, TAttributeCase {"CrcHex", "Crc", "0xFF", 0},
         TAttributeCase {"ColorNegative", "Color", "-16777216", -16777216},
         TAttributeCase {"ColorTooLarge", "Color", "2147483648", 0},
-        TAttributeCase {"ColorDecimalPoint", "Color", "1.5", 0},
-        TAttributeCase {"IconFixedImage", "Icon", "5", 5},
-        TAttributeCase {"IconNotANumber", "Icon", "five", 0},
-        TAttributeCase {"EncryptedTrue", "Encrypted", "true", 1},
+        TAttributeCase {"ColorDecimalPoint", "Color", "1.5", 0}, TAttributeCase {"IconFixedImage", "Icon", "5", 5},
+        TAttributeCase {"IconNotANumber", "Icon", "five", 0}, TAttributeCase {"EncryptedTrue", "Encrypted", "true", 1},
         TAttributeCase {"EncryptedUpperCase", "Encrypted", "TRUE", 1},
         TAttributeCase {"EncryptedMixedCase", "Encrypted", "True", 1},
-        TAttributeCase {"EncryptedOne", "Encrypted", "1", 0},
-        TAttributeCase {"EncryptedYes", "Encrypted", "yes", 0},
+        TAttributeCase {"EncryptedOne", "Encrypted", "1", 0}, TAttributeCase {"EncryptedYes", "Encrypted", "yes", 0},
         TAttributeCase {"EncryptedPadded", "Encrypted", " true", 0}),
     [](const auto& testInfo) { return testInfo.param.Label; });
 

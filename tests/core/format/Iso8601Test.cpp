@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase {"LowerCase", "2010-05-04t13:07:09z", LocalTime(2010, 5, 4, 13, 7, 9), 0},
         TReadCase {"ZeroOffsetWithSign", "2010-05-04T13:07:09+00:00", LocalTime(2010, 5, 4, 13, 7, 9), 0},
         TReadCase {"HoursAndMinutesOnly", "2010-05-04T13:07+02:00", LocalTime(2010, 5, 4, 13, 7), 120},
-        TReadCase {"FractionCutToMilliseconds", "2010-05-04T13:07:09.123789Z", LocalTime(2010, 5, 4, 13, 7, 9, 123),
-                   0},
+        TReadCase {"FractionCutToMilliseconds", "2010-05-04T13:07:09.123789Z", LocalTime(2010, 5, 4, 13, 7, 9, 123), 0},
         TReadCase {"ShortFraction", "2010-05-04T13:07:09.5-01:00", LocalTime(2010, 5, 4, 13, 7, 9, 500), -60},
         TReadCase {"SingleDigitFields", "2010-5-4T3:7:9Z", LocalTime(2010, 5, 4, 3, 7, 9), 0},
         TReadCase {"BeforeTheEpochDay", "1850-07-01T06:30:15Z", LocalTime(1850, 7, 1, 6, 30, 15), 0},
@@ -93,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt},
         TReadCase {"MalformedZoneKeepsLocalOffset", "2010-05-04T13:07:09+ab:cd", LocalTime(2010, 5, 4, 13, 7, 9),
                    std::nullopt},
-        TReadCase {"ZoneMinutesOutOfRangeKeepLocalOffset", "2010-05-04T13:07:09+01:60",
-                   LocalTime(2010, 5, 4, 13, 7, 9), std::nullopt}),
+        TReadCase {"ZoneMinutesOutOfRangeKeepLocalOffset", "2010-05-04T13:07:09+01:60", LocalTime(2010, 5, 4, 13, 7, 9),
+                   std::nullopt}),
     [](const auto& testInfo) { return testInfo.param.Label; });
 
 // Texts that give a date that is not set; Kept is the date left in DateTime when the date part was

@@ -73,17 +73,16 @@ TEST_P(ShuffledBase64DecodeTest, ReadsWholeGroupsOnly)
     EXPECT_EQ(ShuffledBase64Decode(GetParam().Text), GetParam().Bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShuffledBase64DecodeTest,
-    ::testing::Values(TDecodeCase {"ShortTailIgnored", "9FQA9F", "foo"},
-                      TDecodeCase {"TailOfOneIgnored", "9FQAp", "foo"},
-                      TDecodeCase {"TooShortForAGroup", "9FQ", ""},
-                      TDecodeCase {"PaddingInThirdPlaceEndsGroup", "9V=X", "f"},
-                      TDecodeCase {"PaddedGroupsInTheMiddle", "9V==9Fn=9FQA", "ffofoo"},
-                      TDecodeCase {"ForeignSymbolEndsTheData", "9FQA9F!A9FQA", "foo"},
-                      TDecodeCase {"PaddingInSecondPlaceEndsTheData", "9FQA9===", "foo"},
-                      TDecodeCase {"PaddingInFirstPlaceEndsTheData", "9FQA====", "foo"}),
-    [](const auto& testInfo) { return testInfo.param.Label; });
+INSTANTIATE_TEST_SUITE_P(Cases, ShuffledBase64DecodeTest,
+                         ::testing::Values(TDecodeCase {"ShortTailIgnored", "9FQA9F", "foo"},
+                                           TDecodeCase {"TailOfOneIgnored", "9FQAp", "foo"},
+                                           TDecodeCase {"TooShortForAGroup", "9FQ", ""},
+                                           TDecodeCase {"PaddingInThirdPlaceEndsGroup", "9V=X", "f"},
+                                           TDecodeCase {"PaddedGroupsInTheMiddle", "9V==9Fn=9FQA", "ffofoo"},
+                                           TDecodeCase {"ForeignSymbolEndsTheData", "9FQA9F!A9FQA", "foo"},
+                                           TDecodeCase {"PaddingInSecondPlaceEndsTheData", "9FQA9===", "foo"},
+                                           TDecodeCase {"PaddingInFirstPlaceEndsTheData", "9FQA====", "foo"}),
+                         [](const auto& testInfo) { return testInfo.param.Label; });
 
 struct TPasswordCase {
     const char* Label;
@@ -113,7 +112,9 @@ TEST(FolderPasswordTest, IllFormedInputGivesReplacementCharacters)
     EXPECT_EQ(DecodeFolderPassword(EncodeFolderPassword("a\xFFz")), "a" + replacement + "z");
     const std::string loneSurrogate("\x00\xD8", 2);
     EXPECT_EQ(DecodeFolderPassword(ShuffledBase64Encode(ShuffledBase64Encode(loneSurrogate))), replacement);
-    const std::string oddByteCount("a\x00" "b", 3);
+    const std::string oddByteCount("a\x00"
+                                   "b",
+                                   3);
     EXPECT_EQ(DecodeFolderPassword(ShuffledBase64Encode(ShuffledBase64Encode(oddByteCount))), "a");
     EXPECT_EQ(DecodeFolderPassword("not an encoding!"), "");
 }

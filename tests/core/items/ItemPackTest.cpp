@@ -69,7 +69,8 @@ TEST_P(ItemPack, FillsTheItemWithPackedDataThatOpensWithThePasswordInForce)
 INSTANTIATE_TEST_SUITE_P(VariantsAndPasswords, ItemPack,
                          ::testing::Combine(::testing::ValuesIn(kPackVariants), ::testing::ValuesIn(kPasswordCases)),
                          [](const auto& testInfo) {
-                             return std::string(std::get<0>(testInfo.param).Name) + "_" + std::get<1>(testInfo.param).Name;
+                             return std::string(std::get<0>(testInfo.param).Name) + "_" +
+                                    std::get<1>(testInfo.param).Name;
                          });
 
 struct TLayoutCase {

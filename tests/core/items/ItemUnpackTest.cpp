@@ -53,8 +53,8 @@ TEST_P(ItemUnpackRoundTrip, RestoresTheContentAndLeavesNoScratchFile)
     const std::string content = SampleText(150000, 3);
     const std::string password = encrypted ? kPassword : "";
     TItemInfo item = origin == TOrigin::Pending ? PendingItem(content, password, variant)
-                     : encrypted               ? StoredEncryptedItem(content, kPassword, variant)
-                                               : StoredPlainItem(content, variant);
+                     : encrypted                ? StoredEncryptedItem(content, kPassword, variant)
+                                                : StoredPlainItem(content, variant);
     item.TmpPass = password;
 
     ASSERT_EQ(UnpackItem(Container, item, Destination(), false), UnpackResult::Ok);
@@ -139,8 +139,7 @@ protected:
             item.Index = static_cast<int64_t>(fs::file_size(ContainerPath())) + 100;
             return item;
         }
-        case TFault::DamagedZlibStream:
-            return StoredItem(content, "this is not a zlib stream at all", variant);
+        case TFault::DamagedZlibStream: return StoredItem(content, "this is not a zlib stream at all", variant);
         case TFault::WrongTmpPass: {
             TItemInfo item = StoredEncryptedItem(content, kPassword, variant);
             item.TmpPass = "stale password";

@@ -1,7 +1,7 @@
-#include "model/Catalogue.h"
-#include "model/Container.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
+#include "model/Catalogue.h"
+#include "model/Container.h"
 
 #include <gtest/gtest.h>
 
@@ -121,10 +121,8 @@ TEST(Container, SetModifiedSetsFlagsOneWayAndClearsBothTogether)
     } counting;
     TContainer container(counting);
     const ModifiedStep steps[] = {
-        {false, true, false, true},
-        {true, false, true, true},   // a set flag stays set
-        {false, true, true, true},
-        {false, false, false, false},  // both cleared together
+        {false, true, false, true}, {true, false, true, true},     // a set flag stays set
+        {false, true, true, true},  {false, false, false, false},  // both cleared together
         {true, false, true, false},
     };
     for (const ModifiedStep& step : steps) {

@@ -1,13 +1,13 @@
 #include "protection/EncryptionRuns.h"
 
 #include "codecs/AesLib.h"
-#include "items/ItemPipeline.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
 #include "helpers/ContainerBytes.h"
 #include "helpers/CryptBytes.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
+#include "items/ItemPipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -174,8 +174,8 @@ protected:
     int Extractions = 0;
 };
 
-void ExpectEntry(const LoggedEntry& entry, const std::string& text, const std::string& fileName, int icon,
-                 bool popup, bool showLog)
+void ExpectEntry(const LoggedEntry& entry, const std::string& text, const std::string& fileName, int icon, bool popup,
+                 bool showLog)
 {
     EXPECT_EQ(entry.Text, text);
     EXPECT_EQ(entry.FileName, fileName);
@@ -521,21 +521,49 @@ TEST_P(EncryptionRestrictedFolder, AFolderThatStaysClosedIsSkippedWithEverything
 const std::vector<std::string> kAllThree {"hidden.txt", "deep.txt", "open.txt"};
 
 const TRestrictedCase kRestrictedCases[] = {
-    {.Name = "RightPassword", .Direction = TDirection::Encrypt, .FolderPassword = "folder pw",
-     .Answers = {{true, "folder pw", false}}, .Changed = kAllThree, .Prompts = 1},
-    {.Name = "WrongPassword", .Direction = TDirection::Decrypt, .FolderPassword = "folder pw",
-     .Answers = {{true, "Folder pw", false}}, .Changed = {"open.txt"}, .Prompts = 1, .Skipped = true},
-    {.Name = "PromptCancelled", .Direction = TDirection::Encrypt, .FolderPassword = "folder pw",
-     .Answers = {{false, "", false}}, .Changed = {}, .Prompts = 1, .Skipped = true, .Cancelled = true},
-    {.Name = "AutomaticPassword", .Direction = TDirection::Encrypt, .FolderPassword = "folder pw",
-     .Automatic = "folder pw", .Changed = kAllThree},
-    {.Name = "AlreadyExpanded", .Direction = TDirection::Decrypt, .FolderPassword = "folder pw", .Expanded = true,
+    {.Name = "RightPassword",
+     .Direction = TDirection::Encrypt,
+     .FolderPassword = "folder pw",
+     .Answers = {{true, "folder pw", false}},
+     .Changed = kAllThree,
+     .Prompts = 1},
+    {.Name = "WrongPassword",
+     .Direction = TDirection::Decrypt,
+     .FolderPassword = "folder pw",
+     .Answers = {{true, "Folder pw", false}},
+     .Changed = {"open.txt"},
+     .Prompts = 1,
+     .Skipped = true},
+    {.Name = "PromptCancelled",
+     .Direction = TDirection::Encrypt,
+     .FolderPassword = "folder pw",
+     .Answers = {{false, "", false}},
+     .Changed = {},
+     .Prompts = 1,
+     .Skipped = true,
+     .Cancelled = true},
+    {.Name = "AutomaticPassword",
+     .Direction = TDirection::Encrypt,
+     .FolderPassword = "folder pw",
+     .Automatic = "folder pw",
+     .Changed = kAllThree},
+    {.Name = "AlreadyExpanded",
+     .Direction = TDirection::Decrypt,
+     .FolderPassword = "folder pw",
+     .Expanded = true,
      .Changed = kAllThree},
     {.Name = "NoFolderPassword", .Direction = TDirection::Decrypt, .FolderPassword = "", .Changed = kAllThree},
-    {.Name = "FrontEndOpens", .Direction = TDirection::Encrypt, .FolderPassword = "folder pw",
-     .Opener = [] { return true; }, .Changed = kAllThree},
-    {.Name = "FrontEndRefuses", .Direction = TDirection::Decrypt, .FolderPassword = "folder pw",
-     .Opener = [] { return false; }, .Changed = {"open.txt"}, .Skipped = true},
+    {.Name = "FrontEndOpens",
+     .Direction = TDirection::Encrypt,
+     .FolderPassword = "folder pw",
+     .Opener = [] { return true; },
+     .Changed = kAllThree},
+    {.Name = "FrontEndRefuses",
+     .Direction = TDirection::Decrypt,
+     .FolderPassword = "folder pw",
+     .Opener = [] { return false; },
+     .Changed = {"open.txt"},
+     .Skipped = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncryptionRestrictedFolder, ::testing::ValuesIn(kRestrictedCases),
@@ -595,8 +623,7 @@ const TFailureCase kFailureCases[] = {
      [](const fs::path& archive, TItemInfo& item) { CorruptByteAt(archive, item.Index + 17 + 40); },
      "CRC error (in compressed file)"},
     {"BlockSignatureDamaged", TPlace::Stored,
-     [](const fs::path& archive, TItemInfo& item) { CorruptByteAt(archive, item.Index + 1); },
-     "File signature error"},
+     [](const fs::path& archive, TItemInfo& item) { CorruptByteAt(archive, item.Index + 1); }, "File signature error"},
     {"TemporaryFileGone", TPlace::Pending, [](const fs::path&, TItemInfo& item) { fs::remove(item.TmpCmpFile); },
      "Temporary file not found"},
 };

@@ -29,7 +29,10 @@ protected:
 
 // Failure messages name a case of a table by its name.
 template <typename Case>
-    requires requires(const Case& c) { c.Name; }
+    requires requires(const Case& c)
+    {
+        c.Name;
+    }
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.Name;
@@ -37,8 +40,8 @@ void PrintTo(const Case& c, std::ostream* os)
 
 struct OpeningCase {
     std::string Name;
-    std::string Automatic;                   // the automatic password in force
-    std::optional<std::string> Answer;       // typed into the prompt; none: the prompt is cancelled
+    std::string Automatic;              // the automatic password in force
+    std::optional<std::string> Answer;  // typed into the prompt; none: the prompt is cancelled
     bool Opens = false;
     bool Asks = false;
 };
@@ -79,15 +82,15 @@ TEST_P(FolderOpeningTest, OpensOnlyWithTheFolderPassword)
     EXPECT_EQ(Host.CancelRequested(), c.Asks && !c.Answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FolderOpeningTest,
-    ::testing::Values(OpeningCase {"AutomaticPasswordMatches", "Pass", std::nullopt, true, false},
-                      OpeningCase {"RightAnswer", "", "Pass", true, true},
-                      OpeningCase {"AutomaticPasswordDiffersThenRightAnswer", "Other", "Pass", true, true},
-                      OpeningCase {"WrongAnswer", "", "nope", false, true},
-                      OpeningCase {"LetterCaseDiffers", "pass", "PASS", false, true},
-                      OpeningCase {"Cancelled", "", std::nullopt, false, true}),
-    [](const auto& testInfo) { return testInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FolderOpeningTest,
+                         ::testing::Values(OpeningCase {"AutomaticPasswordMatches", "Pass", std::nullopt, true, false},
+                                           OpeningCase {"RightAnswer", "", "Pass", true, true},
+                                           OpeningCase {"AutomaticPasswordDiffersThenRightAnswer", "Other", "Pass",
+                                                        true, true},
+                                           OpeningCase {"WrongAnswer", "", "nope", false, true},
+                                           OpeningCase {"LetterCaseDiffers", "pass", "PASS", false, true},
+                                           OpeningCase {"Cancelled", "", std::nullopt, false, true}),
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(FolderRestrictionTest, OpenFoldersAndFoldersWithoutPasswordNeedNoPrompt)
 {

@@ -73,9 +73,9 @@ TEST_F(IniFileTest, NumbersAndBooleansFallBackOnAnythingButADecimalNumber)
         bool Bool;    // with the fallback true
     };
     const NumberCase cases[] = {
-        {"0", 0, false},          {"1", 1, true},        {"2", 2, true},      {"-1", -1, true},
-        {"+3", 3, true},          {"007", 7, true},      {"", 5, true},       {"yes", 5, true},
-        {"1x", 5, true},          {"+", 5, true},        {"+-1", 5, true},    {"99999999999", 5, true},
+        {"0", 0, false},           {"1", 1, true},    {"2", 2, true},   {"-1", -1, true},
+        {"+3", 3, true},           {"007", 7, true},  {"", 5, true},    {"yes", 5, true},
+        {"1x", 5, true},           {"+", 5, true},    {"+-1", 5, true}, {"99999999999", 5, true},
         {"-99999999999", 5, true}, {" 0 ", 0, false},
     };
     for (const NumberCase& c : cases) {
@@ -94,9 +94,8 @@ TEST_F(IniFileTest, WritesAsGivenAndReadsBack)
     ini.WriteString("Configuration", "TempDir", "/var/tmp/");
     ini.WriteBool("Pyxa", "Notice", true);
     ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadFile(Temp / "new.ini"),
-              "[Pyxa]\nVersion=016000\nNotice=1\n"
-              "[Configuration]\nRestoreOriginalDate=0\nTempDirMode=2\nTempDir=/var/tmp/\n");
+    EXPECT_EQ(ReadFile(Temp / "new.ini"), "[Pyxa]\nVersion=016000\nNotice=1\n"
+                                          "[Configuration]\nRestoreOriginalDate=0\nTempDirMode=2\nTempDir=/var/tmp/\n");
 
     const TIniFile again(Temp / "new.ini");
     EXPECT_EQ(again.ReadString("Pyxa", "Version", ""), "016000");

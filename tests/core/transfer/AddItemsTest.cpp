@@ -1,6 +1,6 @@
-#include "items/ItemPipeline.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
+#include "items/ItemPipeline.h"
 #include "transfer/AddItems.h"
 
 #include <gtest/gtest.h>

@@ -33,21 +33,14 @@ TEST_P(SafeItemNameTest, GivesOnePlainComponent)
     EXPECT_EQ(joined.lexically_normal(), joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SafeItemNameTest,
-                         ::testing::Values(NameCase {"report.txt", "report.txt"},
-                                           NameCase {"..", "No Name"},
-                                           NameCase {".", "No Name"},
-                                           NameCase {"", "No Name"},
-                                           NameCase {"...", "..."},
-                                           NameCase {".hidden", ".hidden"},
-                                           NameCase {"a/../../escape", "a_.._.._escape"},
-                                           NameCase {"/abs", "_abs"},
-                                           NameCase {"/", "_"},
-                                           NameCase {std::string("x\0y", 3), "x_y"},
-                                           NameCase {std::string("\0", 1), "_"},
-                                           NameCase {"line\nbreak\x7f", "line_break_"},
-                                           NameCase {"back\\slash:colon", "back\\slash:colon"},
-                                           NameCase {"caf\xC3\xA9", "caf\xC3\xA9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SafeItemNameTest,
+    ::testing::Values(NameCase {"report.txt", "report.txt"}, NameCase {"..", "No Name"}, NameCase {".", "No Name"},
+                      NameCase {"", "No Name"}, NameCase {"...", "..."}, NameCase {".hidden", ".hidden"},
+                      NameCase {"a/../../escape", "a_.._.._escape"}, NameCase {"/abs", "_abs"}, NameCase {"/", "_"},
+                      NameCase {std::string("x\0y", 3), "x_y"}, NameCase {std::string("\0", 1), "_"},
+                      NameCase {"line\nbreak\x7f", "line_break_"}, NameCase {"back\\slash:colon", "back\\slash:colon"},
+                      NameCase {"caf\xC3\xA9", "caf\xC3\xA9"}));
 
 TEST(VisibleNameTest, ShowsControlCharactersAsEscapes)
 {

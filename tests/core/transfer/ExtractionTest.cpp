@@ -1,10 +1,10 @@
 #include "transfer/Extraction.h"
 
-#include "items/ItemPipeline.h"
 #include "container/OpenContainer.h"
 #include "helpers/ContainerBytes.h"
 #include "helpers/FakeHost.h"
 #include "helpers/TempDir.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,10 @@ protected:
 
 // Failure messages name a case of a table by its name.
 template <typename Case>
-    requires requires(const Case& c) { c.Name; }
+    requires requires(const Case& c)
+    {
+        c.Name;
+    }
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.Name;
@@ -194,7 +197,8 @@ TEST_P(ExtractionScopeTest, RecreatesTheRangeBelowTheDestination)
 INSTANTIATE_TEST_SUITE_P(
     Scopes, ExtractionScopeTest,
     ::testing::Values(
-        ScopeCase {"AFile", "top.txt", {"top.txt"}, {"0% Extracting file \"top.txt\"", "File extracted."}, "top.txt", 1},
+        ScopeCase {
+            "AFile", "top.txt", {"top.txt"}, {"0% Extracting file \"top.txt\"", "File extracted."}, "top.txt", 1},
         ScopeCase {"AFolderWithSubfolders",
                    "Docs",
                    {"Docs/", "Docs/a.txt", "Docs/Sub/", "Docs/Sub/b.txt", "Docs/Sub/Deeper/"},
@@ -297,7 +301,7 @@ TEST_F(ExtractionTest, ACrcErrorKeepsAndCountsTheFileWithAWarning)
 
 struct FailureCase {
     std::string Name;
-    std::string Password;                             // the broken item's own password
+    std::string Password;  // the broken item's own password
     std::function<void(TContainer&, TItemInfo&)> Break;
     LoggedEntry Expected;
 };
@@ -326,20 +330,24 @@ TEST_P(ExtractionFailureTest, IsLoggedAndTheNextFileIsStillExtracted)
 INSTANTIATE_TEST_SUITE_P(
     Results, ExtractionFailureTest,
     ::testing::Values(
-        FailureCase {"TemporaryFileMissing", "",
+        FailureCase {"TemporaryFileMissing",
+                     "",
                      [](TContainer&, TItemInfo& item) { fs::remove(item.TmpCmpFile); },
                      {"Temporary file not found", "bad.txt", liError, false, true}},
-        FailureCase {"ContainerMissing", "",
+        FailureCase {"ContainerMissing",
+                     "",
                      [](TContainer& container, TItemInfo& item) {
                          item.TmpCmpFile.clear();
                          item.Index = 13;
                          container.SetFileName(container.WorkingFolder.Path() / "gone.pyxa");
                      },
                      {"Pyxa file not found", "bad.txt", liError, false, true}},
-        FailureCase {"DamagedPackedData", "",
+        FailureCase {"DamagedPackedData",
+                     "",
                      [](TContainer&, TItemInfo& item) { test::WriteFile(item.TmpCmpFile, "not zlib at all"); },
                      {"Cannot decompress file", "bad.txt", liError, false, true}},
-        FailureCase {"WrongPassword", "right",
+        FailureCase {"WrongPassword",
+                     "right",
                      [](TContainer& container, TItemInfo&) {
                          static_cast<FakeHost&>(container.Host).PasswordAnswers.push_back({true, "wrong", false});
                      },
@@ -479,8 +487,7 @@ TEST_P(ExtractionDateTest, TheOriginalDateIsRestoredAsLocalTimeWhenSet)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Setting, ExtractionDateTest,
-                         ::testing::Values(DateCase {"On", true}, DateCase {"Off", false}),
+INSTANTIATE_TEST_SUITE_P(Setting, ExtractionDateTest, ::testing::Values(DateCase {"On", true}, DateCase {"Off", false}),
                          [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST_F(ExtractionTest, AFolderThatCannotBeMadeEndsTheRunCleanly)
@@ -517,8 +524,8 @@ public:
     }
     static std::string Folder(const std::string& xmlName, const std::string& children)
     {
-        return "<Folder Name=\"" + xmlName + "\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\">\n" +
-               children + "</Folder>\n";
+        return "<Folder Name=\"" + xmlName +
+               "\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\">\n" + children + "</Folder>\n";
     }
     std::string Bytes(const std::string& items) const
     {
@@ -532,8 +539,8 @@ private:
 TEST_F(ExtractionTest, HostileNamesFromAnIndexNeverLeaveTheDestination)
 {
     HandWrittenIndex index;
-    std::string items = HandWrittenIndex::Folder(
-        "..", index.File(".", "dot") + index.File("../../extract-evil-probe", "evil"));
+    std::string items =
+        HandWrittenIndex::Folder("..", index.File(".", "dot") + index.File("../../extract-evil-probe", "evil"));
     items += index.File("a/../../extract-escape-probe", "escape");
     items += index.File("/extract-abs-probe", "abs");
     items += index.File("x&#0;y", "nul");  // the parser ends the value at the NUL
@@ -555,10 +562,9 @@ TEST_F(ExtractionTest, HostileNamesFromAnIndexNeverLeaveTheDestination)
         EXPECT_FALSE(fs::exists(above / "extract-evil-probe"));
         EXPECT_FALSE(fs::exists(above / "extract-escape-probe"));
     }
-    EXPECT_EQ(Entries(Out),
-              (std::set<std::string> {"No Name/", "No Name/No Name", "No Name/.._.._extract-evil-probe",
-                                      "a_.._.._extract-escape-probe", "_extract-abs-probe", "x", "ctl_name", "Deep/",
-                                      "Deep/No Name"}));
+    EXPECT_EQ(Entries(Out), (std::set<std::string> {"No Name/", "No Name/No Name", "No Name/.._.._extract-evil-probe",
+                                                    "a_.._.._extract-escape-probe", "_extract-abs-probe", "x",
+                                                    "ctl_name", "Deep/", "Deep/No Name"}));
     EXPECT_EQ(test::ReadFile(Out / "No Name" / ".._.._extract-evil-probe"), "evil");
     EXPECT_EQ(test::ReadFile(Out / "Deep" / "No Name"), "unnamed");
     EXPECT_EQ(result.Extracted, 7);
@@ -622,30 +628,29 @@ TEST_P(ExtractionLinkTest, APlantedLinkIsNeverFollowed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, ExtractionLinkTest,
-    ::testing::Values(
-        LinkCase {"TheFolderItself",
-                  [](const fs::path& out, const fs::path& elsewhere) {
-                      fs::create_directory_symlink(elsewhere, out / "Docs");
-                  },
-                  0,
-                  {"Docs"}},
-        LinkCase {"ASubfolder",
-                  [](const fs::path& out, const fs::path& elsewhere) {
-                      fs::create_directory(out / "Docs");
-                      fs::create_directory_symlink(elsewhere, out / "Docs" / "Sub");
-                  },
-                  1,
-                  {"Docs/Sub"}},
-        LinkCase {"AFileNameIsReplacedNotItsTarget",
-                  [](const fs::path& out, const fs::path& elsewhere) {
-                      fs::create_directory(out / "Docs");
-                      fs::create_symlink(elsewhere / "victim.txt", out / "Docs" / "a.txt");
-                  },
-                  2,
-                  {}}),
-    [](const auto& testInfo) { return testInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Links, ExtractionLinkTest,
+                         ::testing::Values(LinkCase {"TheFolderItself",
+                                                     [](const fs::path& out, const fs::path& elsewhere) {
+                                                         fs::create_directory_symlink(elsewhere, out / "Docs");
+                                                     },
+                                                     0,
+                                                     {"Docs"}},
+                                           LinkCase {"ASubfolder",
+                                                     [](const fs::path& out, const fs::path& elsewhere) {
+                                                         fs::create_directory(out / "Docs");
+                                                         fs::create_directory_symlink(elsewhere, out / "Docs" / "Sub");
+                                                     },
+                                                     1,
+                                                     {"Docs/Sub"}},
+                                           LinkCase {"AFileNameIsReplacedNotItsTarget",
+                                                     [](const fs::path& out, const fs::path& elsewhere) {
+                                                         fs::create_directory(out / "Docs");
+                                                         fs::create_symlink(elsewhere / "victim.txt",
+                                                                            out / "Docs" / "a.txt");
+                                                     },
+                                                     2,
+                                                     {}}),
+                         [](const auto& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
 }  // namespace pyxa

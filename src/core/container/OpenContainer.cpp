@@ -25,11 +25,13 @@ OpenResult CopyCompressedIndex(const fs::path& fileName, const fs::path& scratch
     TFileStream file;
     if (!file.Open(fileName, TFileMode::Read))
         return OpenResult::CannotOpenFile;
-    if (!ReadSignature(file, TBlockKind::Header))
-        return OpenResult::MainSignatureError;
     int64_t indexOffset = 0;
-    if (!ReadInt64(file, indexOffset) || indexOffset < kHeaderSize || indexOffset >= file.Size() ||
-        !file.Seek(indexOffset))
+    switch (ReadContainerHeader(file, indexOffset)) {
+    case THeaderCheck::BadSignature: return OpenResult::MainSignatureError;
+    case THeaderCheck::BadIndexOffset: return OpenResult::IndexSignatureError;
+    case THeaderCheck::Ok: break;
+    }
+    if (!file.Seek(indexOffset))
         return OpenResult::IndexSignatureError;
     TFileStream compressed;
     if (!compressed.Open(scratch, TFileMode::CreateNew))

@@ -25,11 +25,6 @@ struct TPlacedItem {
     uint32_t BlockCrc;
 };
 
-bool WriteBlockHead(TFileStream& out, int64_t length, uint32_t crc)
-{
-    return WriteSignature(out, TBlockKind::Item) && WriteInt64(out, length) && WriteUInt32(out, crc);
-}
-
 // Copies length bytes and returns the CRC-32 of what was copied, or nothing on an error.
 std::optional<uint32_t> CopyWithCrc(TStream& in, TStream& out, int64_t length)
 {
@@ -52,7 +47,7 @@ SaveResult CopyPendingItem(TItemInfo& item, TFileStream& out, TPlacedItem& place
     if (!in.Open(item.TmpCmpFile, TFileMode::Read))
         return SaveResult::CannotOpenItemTemporary;
     const int64_t length = in.Size();
-    if (!WriteBlockHead(out, length, item.TmpCrcFile) || in.CopyTo(out, length) != length)
+    if (!WriteItemBlockHead(out, {length, item.TmpCrcFile}) || in.CopyTo(out, length) != length)
         return SaveResult::CannotWriteContainer;
     placed.BlockCrc = item.TmpCrcFile;
     return SaveResult::Ok;
@@ -62,22 +57,20 @@ SaveResult CopyPendingItem(TItemInfo& item, TFileStream& out, TPlacedItem& place
 SaveResult CopyStoredItem(TContainer& container, TItemInfo& item, TFileStream& old, TFileStream& out,
                           TPlacedItem& placed)
 {
-    int64_t length = 0;
-    uint32_t storedCrc = 0;
-    if (!old.Seek(item.Index) || !ReadSignature(old, TBlockKind::Item) || !ReadInt64(old, length) || length < 0 ||
-        length > old.Size() - item.Index - kItemBlockHeaderSize || !ReadUInt32(old, storedCrc)) {
+    TItemBlockHead head;
+    if (!ReadItemBlockHead(old, item.Index, head)) {
         container.Host.Display("File signature error", item.Name, liError, false, true);
         return SaveResult::CannotOpenContainer;
     }
-    if (!WriteBlockHead(out, length, storedCrc))
+    if (!WriteItemBlockHead(out, head))
         return SaveResult::CannotWriteContainer;
-    const std::optional<uint32_t> copiedCrc = CopyWithCrc(old, out, length);
+    const std::optional<uint32_t> copiedCrc = CopyWithCrc(old, out, head.Length);
     if (!copiedCrc)
         return SaveResult::CannotWriteContainer;
     // A damaged block is kept as it is, with its old CRC, so that nothing more is lost.
-    if (*copiedCrc != storedCrc)
+    if (*copiedCrc != head.Crc)
         container.Host.Display("CRC error (in temporary file)", item.Name, liError, false, true);
-    placed.BlockCrc = storedCrc;
+    placed.BlockCrc = head.Crc;
     return SaveResult::Ok;
 }
 

@@ -39,8 +39,7 @@ SaveResult RewriteIndexOnly(TContainer& container, const TSaveStepHook& afterSte
         return SaveResult::CannotOpenContainer;
     int64_t indexOffset = 0;
     const int64_t fileSize = file.Size();
-    if (!ReadSignature(file, TBlockKind::Header) || !ReadInt64(file, indexOffset) || indexOffset < kHeaderSize ||
-        indexOffset > fileSize)
+    if (ReadContainerHeader(file, indexOffset) != THeaderCheck::Ok)
         return SaveResult::MainSignatureError;
 
     TCompressedIndex index;

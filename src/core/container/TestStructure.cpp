@@ -63,7 +63,7 @@ TestResult TestStructure(const TContainer& container)
     if (!file.Open(container.FileName(), TFileMode::Read))
         return TestResult::CannotOpenFile;
     int64_t indexOffset = 0;
-    if (!ReadSignature(file, TBlockKind::Header) || !ReadInt64(file, indexOffset))
+    if (ReadContainerHeader(file, indexOffset) != THeaderCheck::Ok)
         return TestResult::StructureError;
     const int64_t fileSize = file.Size();
     while (file.Position() < fileSize) {

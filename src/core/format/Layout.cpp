@@ -80,6 +80,27 @@ bool WriteUInt32(TStream& stream, uint32_t value)
     return stream.Write(bytes, 4);
 }
 
+THeaderCheck ReadContainerHeader(TStream& stream, int64_t& indexOffset)
+{
+    if (!stream.Seek(0) || !ReadSignature(stream, TBlockKind::Header))
+        return THeaderCheck::BadSignature;
+    if (!ReadInt64(stream, indexOffset) || indexOffset < kHeaderSize || indexOffset >= stream.Size())
+        return THeaderCheck::BadIndexOffset;
+    return THeaderCheck::Ok;
+}
+
+bool ReadItemBlockHead(TStream& stream, int64_t offset, TItemBlockHead& head)
+{
+    return offset >= kHeaderSize && stream.Seek(offset) && ReadSignature(stream, TBlockKind::Item) &&
+           ReadInt64(stream, head.Length) && ReadUInt32(stream, head.Crc) && head.Length >= 0 &&
+           head.Length <= stream.Size() - stream.Position();
+}
+
+bool WriteItemBlockHead(TStream& stream, const TItemBlockHead& head)
+{
+    return WriteSignature(stream, TBlockKind::Item) && WriteInt64(stream, head.Length) && WriteUInt32(stream, head.Crc);
+}
+
 bool ReadIndexBlockHeader(TStream& stream, TIndexBlockHeader& header)
 {
     return ReadUInt32(stream, header.CompressedLength) && ReadUInt32(stream, header.IndexCrc) &&

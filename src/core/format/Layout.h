@@ -38,6 +38,25 @@ bool WriteSignature(TStream& stream, TBlockKind kind);
 bool WriteInt64(TStream& stream, int64_t value);
 bool WriteUInt32(TStream& stream, uint32_t value);
 
+// The 13-byte header at the start of the stream. The index offset must lie after the header and
+// inside the file; every reader of a container judges a header by this one rule.
+enum class THeaderCheck {
+    Ok,
+    BadSignature,
+    BadIndexOffset,
+};
+THeaderCheck ReadContainerHeader(TStream& stream, int64_t& indexOffset);
+
+// The head of the item block at offset: signature, data length and data CRC. A length that is
+// negative or larger than what the file holds after the head is refused, so a hostile length is
+// never trusted.
+struct TItemBlockHead {
+    int64_t Length = 0;
+    uint32_t Crc = 0;
+};
+bool ReadItemBlockHead(TStream& stream, int64_t offset, TItemBlockHead& head);
+bool WriteItemBlockHead(TStream& stream, const TItemBlockHead& head);
+
 // The fields that follow an index block's signature.
 struct TIndexBlockHeader {
     uint32_t CompressedLength = 0;

@@ -12,17 +12,10 @@ namespace pyxa {
 namespace {
 
 constexpr int64_t kBlockCopyBufferSize = 65536;
-constexpr int64_t kDataCrcSize = 4;
-
-// The fields of an item block that precede its packed data.
-struct TBlockHead {
-    int64_t Length = 0;
-    uint32_t Crc = 0;
-};
 
 // Opens the container and reads the item's block up to its packed data, which the file is then
 // positioned at. The length read is trusted only when the container really holds that many bytes.
-UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, TFileStream& file, TBlockHead& head)
+UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, TFileStream& file, TItemBlockHead& head)
 {
     if (!FileExists(container.FileName()))
         return UnpackResult::ContainerNotFound;
@@ -30,13 +23,10 @@ UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, T
         return UnpackResult::NotAddedYet;
     if (!file.Open(container.FileName(), TFileMode::Read))
         return UnpackResult::CannotOpenContainer;
-    if (!ReadSignature(file, TBlockKind::Header) || !file.Seek(item.Index) || !ReadSignature(file, TBlockKind::Item) ||
-        !ReadInt64(file, head.Length))
-        return UnpackResult::SignatureError;
-    if (head.Length == 0)
-        return UnpackResult::Ok;
-    const int64_t available = file.Size() - file.Position() - kDataCrcSize;
-    if (head.Length < 0 || head.Length > available || !ReadUInt32(file, head.Crc))
+    // The item's place comes from the catalogue already read, so only the header's signature matters.
+    int64_t indexOffset = 0;
+    if (ReadContainerHeader(file, indexOffset) == THeaderCheck::BadSignature ||
+        !ReadItemBlockHead(file, item.Index, head))
         return UnpackResult::SignatureError;
     return UnpackResult::Ok;
 }
@@ -70,7 +60,7 @@ UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& i
                                  bool checkCrc)
 {
     TFileStream file;
-    TBlockHead head;
+    TItemBlockHead head;
     if (const UnpackResult opened = ReadBlockHead(container, item, file, head); opened != UnpackResult::Ok)
         return opened;
     // A new name only: an existing file is not ours to fill or to remove.
@@ -93,7 +83,7 @@ UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& i
 UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream, bool checkCrc)
 {
     TFileStream file;
-    TBlockHead head;
+    TItemBlockHead head;
     if (const UnpackResult opened = ReadBlockHead(container, item, file, head); opened != UnpackResult::Ok)
         return opened;
     if (!stream)

@@ -68,8 +68,8 @@ TEST_P(ItemBlock, AnItemWithoutBlockIsNotAddedYet)
 
 TEST_P(ItemBlock, ABlockWithoutDataCopiesNothing)
 {
-    const TItemInfo item = StoredItemWithBlock("", std::string("PYXA\x02", 5) + Le64(0), TVariant::InMemory);
-    const TCopied copied = Copy(item, true);
+    const std::string block = std::string("PYXA\x02", 5) + Le64(0) + Le32(0);
+    const TCopied copied = Copy(StoredItemWithBlock("", block, TVariant::InMemory), true);
     EXPECT_EQ(copied.Result, UnpackResult::Ok);
     EXPECT_EQ(copied.Bytes, "");
 }

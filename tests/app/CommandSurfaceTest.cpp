@@ -192,6 +192,19 @@ void CommandSurfaceTest::MenusKeepEveryCommandReachable()
         {"file selected", [&] { Select(form, 1); }},
         {"locked", [&] { form.LockPyxaBt->trigger(); }},
         {"nothing selected while locked", [&] { Select(form, -1); }},
+        {"saved locked",
+         [&] {
+             dialogs.SaveAnswers.push_back(gTemp->Path("box"));
+             form.SaveBtClick();
+             QCoreApplication::processEvents();
+         }},
+        {"reopened locked",
+         [&] {
+             dialogs.OpenAnswers.push_back({gTemp->Path("box.pyxa")});
+             form.OpenBtClick();
+             QCoreApplication::processEvents();
+         }},
+        {"folder selected after reopening", [&] { Select(form, 0); }},
         {"unlocked from the context menu", [&] { form.LockPyxa2Bt->trigger(); }},
         {"file selected again", [&] { Select(form, 1); }},
         {"automatic password set", [&] { form.Container.SetGlobalPassword("typed by mistake"); }},
@@ -209,6 +222,7 @@ void CommandSurfaceTest::MenusKeepEveryCommandReachable()
     }
     QVERIFY2(form.Clearglobalpass2Bt->isVisible() && form.Clearglobalpass2Bt->isEnabled(),
              "an automatic password can always be cleared");
+    QVERIFY2(form.Container.FileName().filename() == "box.pyxa", "the sequence went through a reopened container");
 }
 
 void CommandSurfaceTest::TreeStaysVisibleBehindPasswordDialogs()

@@ -7,7 +7,7 @@
 #include "container/OpenContainer.h"
 #include "format/IndexDocument.h"
 #include "format/Layout.h"
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,8 +2,8 @@
 //   bench_pack_memory [MiB]   (default 2048)
 
 #include "BenchUtil.h"
-#include "helpers/FakeHost.h"
 #include "items/ItemPipeline.h"
+#include "support/FakeHost.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "BenchUtil.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 
 #include <cstdio>
 

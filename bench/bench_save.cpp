@@ -4,7 +4,7 @@
 
 #include "BenchUtil.h"
 #include "container/SaveContainer.h"
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/Stream.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // index document wrapped in a well-formed container, so that the reader gets past the checksums.
 
 #include "container/OpenContainer.h"
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/Stream.h"
 
 #include <cstdint>

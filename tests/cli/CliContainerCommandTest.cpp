@@ -1,9 +1,9 @@
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-#include "helpers/CliRun.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "model/ReadOnlyLock.h"
+#include "support/CliRun.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "helpers/CliRun.h"
-#include "helpers/TempDir.h"
+#include "support/CliRun.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

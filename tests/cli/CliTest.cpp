@@ -1,6 +1,6 @@
-#include "helpers/CliRun.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/TempDir.h"
+#include "support/CliRun.h"
+#include "support/ContainerBytes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

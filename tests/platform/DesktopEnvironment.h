@@ -4,7 +4,7 @@
 // depend on what the machine has installed. GLib reads these variables once per process, so this
 // is set up before any test runs.
 
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

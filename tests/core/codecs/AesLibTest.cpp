@@ -1,6 +1,6 @@
 #include "codecs/AesLib.h"
 
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

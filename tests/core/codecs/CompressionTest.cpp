@@ -1,5 +1,5 @@
 #include "codecs/Compression.h"
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,5 +1,5 @@
 #include "codecs/Crc32.h"
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "codecs/ParallelDeflate.h"
-#include "helpers/ContainerBytes.h"
+#include "support/ContainerBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "codecs/Wipe.h"
-#include "helpers/TempDir.h"
 #include "support/Stream.h"
+#include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "container/ContainerInfo.h"
 #include "format/Iso8601.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/FakeHost.h"
 #include "support/FileUtil.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "codecs/AesLib.h"
 #include "container/IntegrityTest.h"
 #include "container/OpenContainer.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/CryptBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/ContainerBytes.h"
+#include "support/CryptBytes.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 #include "support/Utf16.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "container/OpenContainer.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/ContainerBytes.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "container/RenameContainerFile.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

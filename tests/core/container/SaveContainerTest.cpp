@@ -1,10 +1,10 @@
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/ContainerBytes.h"
+#include "support/FakeHost.h"
 #include "support/FileUtil.h"
 #include "support/Stream.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "container/WipeCommands.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "editing/NameRules.h"
 #include "editing/Sort.h"
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "format/IndexDocument.h"
 
 #include "format/Iso8601.h"
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

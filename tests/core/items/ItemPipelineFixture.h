@@ -4,12 +4,12 @@
 // files.
 
 #include "codecs/AesLib.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/CryptBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "items/ItemPipeline.h"
 #include "model/Container.h"
+#include "support/ContainerBytes.h"
+#include "support/CryptBytes.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "model/Catalogue.h"
 #include "model/Container.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

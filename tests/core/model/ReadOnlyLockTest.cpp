@@ -1,8 +1,8 @@
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "model/ReadOnlyLock.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

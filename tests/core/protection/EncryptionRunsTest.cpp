@@ -3,11 +3,11 @@
 #include "codecs/AesLib.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/CryptBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "items/ItemPipeline.h"
+#include "support/ContainerBytes.h"
+#include "support/CryptBytes.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

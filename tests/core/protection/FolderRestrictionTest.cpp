@@ -1,6 +1,6 @@
 #include "protection/FolderRestriction.h"
 
-#include "helpers/FakeHost.h"
+#include "support/FakeHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "items/ItemPipeline.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
 #include "transfer/AddItems.h"
 
 #include <gtest/gtest.h>

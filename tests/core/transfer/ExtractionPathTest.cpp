@@ -1,7 +1,7 @@
 #include "transfer/ExtractionPath.h"
 #include "transfer/Folders.h"
 
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "transfer/Extraction.h"
 
 #include "container/OpenContainer.h"
-#include "helpers/ContainerBytes.h"
-#include "helpers/FakeHost.h"
-#include "helpers/TempDir.h"
 #include "items/ItemPipeline.h"
+#include "support/ContainerBytes.h"
+#include "support/FakeHost.h"
 #include "support/FileUtil.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

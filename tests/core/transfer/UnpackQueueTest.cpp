@@ -2,7 +2,7 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "helpers/ContainerBytes.h"
+#include "support/ContainerBytes.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "helpers/TempDir.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "CatalogueModelTest.h"
+
 #include "CatalogueModel.h"
 #include "FileIcons.h"
 

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "CommandSurfaceTest.h"
+
 #include "CatalogueModel.h"
 #include "MainForm.h"
 #include "ScriptedDialogs.h"

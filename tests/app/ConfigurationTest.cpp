@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "ConfigurationTest.h"
+
 #include "MainForm.h"
 #include "ScriptedDialogs.h"
 #include "settings/IniFile.h"

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "FileIconsTest.h"
+
 #include "CatalogueModel.h"
 #include "FileIcons.h"
 #include "MainForm.h"

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "LogFormTest.h"
+
 #include "LogForm.h"
 #include "ScriptedDialogs.h"
 

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "MainFormTest.h"
+
 #include "CatalogueModel.h"
 #include "LogForm.h"
 #include "MainForm.h"

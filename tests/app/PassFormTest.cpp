@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "PassFormTest.h"
+
 #include "PassForm.h"
 #include "ScriptedDialogs.h"
 

@@ -1,4 +1,5 @@
-#include "AppTests.h"
+#include "TaskMessageBoxTest.h"
+
 #include "TaskMessageBox.h"
 
 #include <QTest>

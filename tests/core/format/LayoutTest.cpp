@@ -1,6 +1,6 @@
 #include "format/Layout.h"
 
-#include "helpers/ContainerBytes.h"
+#include "support/ContainerBytes.h"
 #include "support/Stream.h"
 
 #include <gtest/gtest.h>

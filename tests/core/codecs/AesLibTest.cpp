@@ -1,5 +1,6 @@
 #include "codecs/AesLib.h"
 
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,13 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace pyxa {
 namespace {
 
+using test::PrintTo;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -423,23 +424,30 @@ TEST(AesLibTest, ShortReadsAreNotTheEnd)
 
 using TEvents = std::vector<std::pair<TFileAction, int64_t>>;
 
-class AesProgressTest : public ::testing::TestWithParam<std::tuple<size_t, TEvents, TEvents>> {};
+struct TProgressCase {
+    const char* Name;
+    size_t Size;
+    TEvents EncryptEvents;
+    TEvents DecryptEvents;
+};
+
+class AesProgressTest : public ::testing::TestWithParam<TProgressCase> {};
 
 TEST_P(AesProgressTest, ReportsReadsOfTheWorkBuffer)
 {
-    const auto& [size, encryptEvents, decryptEvents] = GetParam();
+    const TProgressCase& c = GetParam();
     TEvents events;
     const auto record = [&events](TEncryption*, TFileAction action, int64_t count) {
         events.emplace_back(action, count);
     };
 
     TMemoryStream source;
-    Fill(source, Pattern(size));
+    Fill(source, Pattern(c.Size));
     TMemoryStream stream;
     TEncryption writer(kPassword, kCryptBufferSize);
     writer.SetOnProgress(record);
     ASSERT_TRUE(writer.EncryptStream(source, stream));
-    EXPECT_EQ(events, encryptEvents);
+    EXPECT_EQ(events, c.EncryptEvents);
 
     events.clear();
     ASSERT_TRUE(stream.Seek(0));
@@ -447,7 +455,7 @@ TEST_P(AesProgressTest, ReportsReadsOfTheWorkBuffer)
     reader.SetOnProgress(record);
     TMemoryStream out;
     ASSERT_TRUE(reader.DecryptStream(stream, &out, stream.Size()));
-    EXPECT_EQ(events, decryptEvents);
+    EXPECT_EQ(events, c.DecryptEvents);
 }
 
 constexpr int64_t kBuf = kCryptBufferSize;
@@ -455,14 +463,16 @@ constexpr auto acCopy = TFileAction::acCopy;
 constexpr auto acEncrypt = TFileAction::acEncrypt;
 constexpr auto acDecrypt = TFileAction::acDecrypt;
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AesProgressTest,
-                         ::testing::Values(
-                             // An exact buffer needs a second, empty read to see the end.
-                             std::make_tuple(size_t {kBuf}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf}},
-                                             TEvents {{acCopy, -(kBuf + 20)}, {acDecrypt, kBuf}}),
-                             std::make_tuple(size_t {kBuf + 1}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf + 1}},
-                                             TEvents {{acCopy, -(kBuf + 21)}, {acDecrypt, kBuf}, {acDecrypt, 1}}),
-                             std::make_tuple(size_t {0}, TEvents {{acEncrypt, 0}}, TEvents {{acCopy, -20}})));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AesProgressTest,
+    ::testing::Values(
+        // An exact buffer needs a second, empty read to see the end.
+        TProgressCase {"ExactBuffer", size_t {kBuf}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf}},
+                       TEvents {{acCopy, -(kBuf + 20)}, {acDecrypt, kBuf}}},
+        TProgressCase {"OneByteOverBuffer", size_t {kBuf + 1}, TEvents {{acEncrypt, kBuf}, {acEncrypt, kBuf + 1}},
+                       TEvents {{acCopy, -(kBuf + 21)}, {acDecrypt, kBuf}, {acDecrypt, 1}}},
+        TProgressCase {"Empty", size_t {0}, TEvents {{acEncrypt, 0}}, TEvents {{acCopy, -20}}}),
+    [](const ::testing::TestParamInfo<TProgressCase>& testInfo) { return testInfo.param.Name; });
 
 TEST(AesLibTest, ProgressNamesItsSender)
 {

@@ -1,4 +1,5 @@
 #include "codecs/Compression.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 
 std::string RandomBytes(size_t size, uint32_t seed)
 {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,23 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
 
 enum class Refused { LinkToFile, LinkToMissing, Folder, Missing, LockedByAnotherHolder };
 
+const char* RefusedName(Refused refused)
+{
+    switch (refused) {
+    case Refused::LinkToFile: return "LinkToFile";
+    case Refused::LinkToMissing: return "LinkToMissing";
+    case Refused::Folder: return "Folder";
+    case Refused::Missing: return "Missing";
+    case Refused::LockedByAnotherHolder: return "LockedByAnotherHolder";
+    }
+    return "Unknown";
+}
+
+void PrintTo(Refused refused, std::ostream* out)
+{
+    *out << RefusedName(refused);
+}
+
 class WipeRefused : public WipeFileTest, public ::testing::WithParamInterface<Refused> {
 protected:
     ~WipeRefused() override
@@ -171,16 +189,7 @@ TEST_P(WipeRefused, ChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Wipe, WipeRefused,
                          ::testing::Values(Refused::LinkToFile, Refused::LinkToMissing, Refused::Folder,
                                            Refused::Missing, Refused::LockedByAnotherHolder),
-                         [](const ::testing::TestParamInfo<Refused>& testInfo) {
-                             switch (testInfo.param) {
-                             case Refused::LinkToFile: return "LinkToFile";
-                             case Refused::LinkToMissing: return "LinkToMissing";
-                             case Refused::Folder: return "Folder";
-                             case Refused::Missing: return "Missing";
-                             case Refused::LockedByAnotherHolder: return "LockedByAnotherHolder";
-                             }
-                             return "Unknown";
-                         });
+                         [](const ::testing::TestParamInfo<Refused>& testInfo) { return RefusedName(testInfo.param); });
 
 }  // namespace
 }  // namespace pyxa

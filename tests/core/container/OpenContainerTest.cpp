@@ -1,6 +1,7 @@
 #include "container/OpenContainer.h"
 #include "support/ContainerBytes.h"
 #include "support/FakeHost.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ using test::HeaderBytes;
 using test::IndexBlockBytes;
 using test::IndexDocumentText;
 using test::Le32;
+using test::PrintTo;
 
 const std::string kItems =
     "  <Folder Name=\"Docs\" Added=\"2010-05-04T13:07:09+02:00\" Original=\"\" Color=\"255\" Icon=\"0\" "

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ostream>
 #include <tuple>
 
 namespace pyxa {
@@ -96,6 +97,22 @@ TEST_F(WipeCommandsTest, ChosenFilesSkipTheMissingAndTheCurrentContainer)
 
 enum class Alias { SamePath, OtherSpelling, ThroughFolderLink, HardLink };
 
+const char* AliasName(Alias alias)
+{
+    switch (alias) {
+    case Alias::SamePath: return "SamePath";
+    case Alias::OtherSpelling: return "OtherSpelling";
+    case Alias::ThroughFolderLink: return "ThroughFolderLink";
+    case Alias::HardLink: return "HardLink";
+    }
+    return "Unknown";
+}
+
+void PrintTo(Alias alias, std::ostream* out)
+{
+    *out << AliasName(alias);
+}
+
 class WipeCurrentContainerChosen : public WipeCommandsTest, public ::testing::WithParamInterface<Alias> {
 protected:
     fs::path Chosen()
@@ -129,15 +146,7 @@ TEST_P(WipeCurrentContainerChosen, IsRefusedUnderAnyName)
 INSTANTIATE_TEST_SUITE_P(Wipe, WipeCurrentContainerChosen,
                          ::testing::Values(Alias::SamePath, Alias::OtherSpelling, Alias::ThroughFolderLink,
                                            Alias::HardLink),
-                         [](const ::testing::TestParamInfo<Alias>& testInfo) {
-                             switch (testInfo.param) {
-                             case Alias::SamePath: return "SamePath";
-                             case Alias::OtherSpelling: return "OtherSpelling";
-                             case Alias::ThroughFolderLink: return "ThroughFolderLink";
-                             case Alias::HardLink: return "HardLink";
-                             }
-                             return "Unknown";
-                         });
+                         [](const ::testing::TestParamInfo<Alias>& testInfo) { return AliasName(testInfo.param); });
 
 TEST_F(WipeCommandsTest, WithNoContainerOpenEveryChosenFileIsWiped)
 {

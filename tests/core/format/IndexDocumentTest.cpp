@@ -1,6 +1,7 @@
 #include "format/IndexDocument.h"
 
 #include "format/Iso8601.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 
 TDateTimeZ At(int year, int month, int day, int hour, int minute, int second, int16_t timeZone, int millisecond = 0)
 {

@@ -1,4 +1,5 @@
 #include "format/Iso8601.h"
+#include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 TDateTime LocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0)
 {

@@ -1,4 +1,5 @@
 #include "format/ShuffledBase64.h"
+#include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 // Expected texts were computed apart from this code: standard base64, then each symbol mapped
 // through the fixed symbol order "T31i+d4MGNceJkExhzY8SPR2p9wCg67XVqWmULF5vDyZaHOAB/ruIoltK0jsnQbf".

@@ -1,12 +1,23 @@
 #include "core/items/ItemPipelineFixture.h"
 
 #include <limits>
+#include <ostream>
 #include <tuple>
 
 namespace pyxa::test {
 namespace {
 
 enum class TForm { File, Stream };
+
+const char* FormName(TForm form)
+{
+    return form == TForm::File ? "File" : "Stream";
+}
+
+void PrintTo(TForm form, std::ostream* out)
+{
+    *out << FormName(form);
+}
 
 struct TCopied {
     UnpackResult Result;
@@ -104,7 +115,7 @@ TEST_P(ItemBlock, ALengthOneByteBeyondTheEndIsASignatureError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ItemBlock, ::testing::Values(TForm::File, TForm::Stream),
-                         [](const auto& testInfo) { return testInfo.param == TForm::File ? "File" : "Stream"; });
+                         [](const auto& testInfo) { return FormName(testInfo.param); });
 
 class ItemBlockOutput : public ItemPipelineFixture {};
 

@@ -1,10 +1,13 @@
 #include "core/items/ItemPipelineFixture.h"
+#include "support/NamedCase.h"
 
 #include <random>
 #include <tuple>
 
 namespace pyxa::test {
 namespace {
+
+using test::PrintTo;
 
 using TPackFunction = PackResult (*)(TContainer&, const fs::path&, const std::string&, TItemInfo*);
 

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ enum class TVariant { InMemory, ViaFiles };
 inline std::string VariantName(TVariant variant)
 {
     return variant == TVariant::InMemory ? "InMemory" : "ViaFiles";
+}
+
+inline void PrintTo(TVariant variant, std::ostream* out)
+{
+    *out << VariantName(variant);
 }
 
 // A Size that selects the variant; the content itself stays small.

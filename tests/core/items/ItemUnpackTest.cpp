@@ -1,13 +1,17 @@
 #include "core/items/ItemPipelineFixture.h"
+#include "support/NamedCase.h"
 
 #include "support/DateTime.h"
 
 #include <sys/stat.h>
 
+#include <ostream>
 #include <tuple>
 
 namespace pyxa::test {
 namespace {
+
+using test::PrintTo;
 
 const std::string kPassword = "right password";
 
@@ -44,6 +48,16 @@ std::string ZerosCompressed(int64_t count)
 
 enum class TOrigin { Stored, Pending };
 
+std::string OriginName(TOrigin origin)
+{
+    return origin == TOrigin::Stored ? "Stored" : "Pending";
+}
+
+void PrintTo(TOrigin origin, std::ostream* out)
+{
+    *out << OriginName(origin);
+}
+
 class ItemUnpackRoundTrip : public ItemPipelineFixture,
                             public ::testing::WithParamInterface<std::tuple<TVariant, TOrigin, bool>> {};
 
@@ -72,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemUnpackRoundTrip,
                          ::testing::Combine(::testing::Values(TVariant::InMemory, TVariant::ViaFiles),
                                             ::testing::Values(TOrigin::Stored, TOrigin::Pending), ::testing::Bool()),
                          [](const auto& testInfo) {
-                             return VariantName(std::get<0>(testInfo.param)) +
-                                    (std::get<1>(testInfo.param) == TOrigin::Stored ? "_Stored" : "_Pending") +
+                             return VariantName(std::get<0>(testInfo.param)) + "_" +
+                                    OriginName(std::get<1>(testInfo.param)) +
                                     (std::get<2>(testInfo.param) ? "_Encrypted" : "_Plain");
                          });
 

@@ -1,9 +1,12 @@
+#include "support/NamedCase.h"
 #include "support/Utf16.h"
 
 #include <gtest/gtest.h>
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 struct TUtf8Case {
     const char* Label;

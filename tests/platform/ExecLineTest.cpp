@@ -1,13 +1,15 @@
 #include "ExtensionInfo.h"
+#include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 using TArguments = std::vector<std::string>;
 
@@ -70,11 +72,6 @@ const std::vector<TExecLineCase> kRefusedCases = {
     {"ProgramMadeOfRemovedCodes", "%i %c", kDocument, {}},
     {"EmptyProgram", "\"\" %f", kDocument, {}},
 };
-
-void PrintTo(const TExecLineCase& c, std::ostream* out)
-{
-    *out << c.Name;
-}
 
 class BuildOpenCommandTest : public testing::TestWithParam<TExecLineCase> {};
 

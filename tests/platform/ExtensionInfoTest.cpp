@@ -1,17 +1,19 @@
 #include "DesktopEnvironment.h"
 #include "ExtensionInfo.h"
+#include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 using test::DesktopEnvironment;
 
@@ -30,11 +32,6 @@ const std::vector<TTypeCase> kTypeCases = {
     {"ExtensionWithSlash", "./", {false, "", ""}},
     {"ExtensionWithNul", std::string(".txt\0.exe", 9), {false, "", ""}},
 };
-
-void PrintTo(const TTypeCase& c, std::ostream* out)
-{
-    *out << c.Name;
-}
 
 class FileTypeInfoTest : public testing::TestWithParam<TTypeCase> {};
 

@@ -100,7 +100,6 @@ std::string Flipped(std::string bytes, size_t offset)
 struct TFixture {
     const char* Name;
     int Mode;
-    friend void PrintTo(const TFixture& fixture, std::ostream* out) { *out << fixture.Name; }
 };
 
 class AesFixtureTest : public ::testing::TestWithParam<TFixture> {
@@ -219,7 +218,6 @@ struct TModeCase {
     std::string Password;
     int Mode;
     int HeaderSize;
-    friend void PrintTo(const TModeCase& mode, std::ostream* out) { *out << mode.Name; }
 };
 
 class AesKeyModeTest : public ::testing::TestWithParam<TModeCase> {};
@@ -646,7 +644,6 @@ struct TFileCase {
     const char* Dest;
     int EncryptResult;
     int DecryptResult;
-    friend void PrintTo(const TFileCase& file, std::ostream* out) { *out << file.Name; }
 };
 
 class AesFileCodeTest : public ::testing::TestWithParam<TFileCase> {};

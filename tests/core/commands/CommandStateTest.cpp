@@ -1,5 +1,11 @@
 #include "commands/CommandState.h"
 
+<<<<<<< HEAD
+=======
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+#include "support/TempDir.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "model/ReadOnlyLock.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
@@ -9,13 +15,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <ostream>
 #include <string>
 
 namespace pyxa {
 namespace {
 
 using C = TCommandId;
+using test::PrintTo;
 
 constexpr const char* kCommandNames[] = {"CreateFolder",
                                          "AddFiles",
@@ -125,11 +131,6 @@ struct EnablingCase {
     TSurfaceState Surface;
     TCommandSet Expected;  // besides the commands that are always available
 };
-
-void PrintTo(const EnablingCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 class CommandEnabling : public CommandStateTest, public ::testing::WithParamInterface<EnablingCase> {};
 
@@ -256,11 +257,6 @@ struct VisibilityCase {
     bool ShowAll = false;
     TCommandSet Visible;  // among the encryption menu's items
 };
-
-void PrintTo(const VisibilityCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 const std::initializer_list<C> kEncryptionMenu = {C::SetGlobalPassword, C::ClearGlobalPassword, C::EncryptFolder,
                                                   C::DecryptFolder,     C::EncryptItem,         C::DecryptItem,

@@ -1,10 +1,18 @@
 #include "codecs/AesLib.h"
 #include "container/IntegrityTest.h"
 #include "container/OpenContainer.h"
+<<<<<<< HEAD
 #include "support/ContainerBytes.h"
 #include "support/CryptBytes.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
+=======
+#include "support/ContainerBytes.h"
+#include "support/CryptBytes.h"
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+#include "support/TempDir.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "support/Utf16.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +35,7 @@ using test::IndexDocumentText;
 using test::ItemBlockBytes;
 using test::Le32;
 using test::Le64;
+using test::PrintTo;
 using test::ZlibCompress;
 using test::ZlibCrc;
 
@@ -136,11 +145,6 @@ struct StructureCase {
     std::string Bytes;
     TestResult Expected;
 };
-
-void PrintTo(const StructureCase& value, std::ostream* out)
-{
-    *out << value.Name;
-}
 
 std::string TwoItemBlocks()
 {
@@ -294,11 +298,6 @@ struct DamageCase {
     int Icon;
 };
 
-void PrintTo(const DamageCase& value, std::ostream* out)
-{
-    *out << value.Name;
-}
-
 class IntegrityDamagedItem : public IntegrityTestTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
     // The damaged item between two sound ones.
@@ -381,11 +380,6 @@ struct UnsavedCase {
     bool ModifiedDat;
     bool Named;
 };
-
-void PrintTo(const UnsavedCase& value, std::ostream* out)
-{
-    *out << value.Name;
-}
 
 class IntegrityUnsaved : public IntegrityTestTest, public ::testing::WithParamInterface<UnsavedCase> {};
 
@@ -501,11 +495,6 @@ struct LongPathCase {
     int Over;          // characters beyond the longest path without a warning
     bool Warned;
 };
-
-void PrintTo(const LongPathCase& value, std::ostream* out)
-{
-    *out << value.Name;
-}
 
 class IntegrityLongPath : public IntegrityTestTest, public ::testing::WithParamInterface<LongPathCase> {};
 

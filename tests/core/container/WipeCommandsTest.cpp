@@ -1,6 +1,12 @@
 #include "container/WipeCommands.h"
+<<<<<<< HEAD
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
+=======
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+#include "support/TempDir.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +21,7 @@ namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -182,11 +189,6 @@ struct CommandCase {
     const char* Instruction;
     bool (*Run)(TContainer& container, const fs::path& other);
 };
-
-void PrintTo(const CommandCase& value, std::ostream* out)
-{
-    *out << value.Name;
-}
 
 const CommandCase kCommands[] = {
     {"WipeChosenFiles", "Selected file/s will be securely deleted...",

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <clocale>
 #include <limits>
 #include <optional>
@@ -180,11 +178,6 @@ struct TDisplayCase {
     std::string ShortText;
     std::string LongText;
 };
-
-void PrintTo(const TDisplayCase& c, std::ostream* os)
-{
-    *os << c.Label;
-}
 
 class DateDisplayTest : public ::testing::TestWithParam<TDisplayCase> {};
 

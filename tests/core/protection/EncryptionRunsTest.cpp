@@ -3,6 +3,14 @@
 #include "codecs/AesLib.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
+<<<<<<< HEAD
+=======
+#include "support/ContainerBytes.h"
+#include "support/CryptBytes.h"
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+#include "support/TempDir.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "items/ItemPipeline.h"
 #include "support/ContainerBytes.h"
 #include "support/CryptBytes.h"
@@ -23,6 +31,7 @@ namespace pyxa::test {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 
 const std::string kPassword = "correct horse";
 
@@ -468,11 +477,6 @@ struct TRestrictedCase {
     bool Cancelled = false;
 };
 
-void PrintTo(const TRestrictedCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
 class EncryptionRestrictedFolder : public EncryptionRunsTest, public ::testing::WithParamInterface<TRestrictedCase> {};
 
 // Private (restricted) holds hidden.txt and Inner/deep.txt; open.txt follows it.
@@ -577,11 +581,6 @@ struct TFailureCase {
     std::function<void(const fs::path& archive, TItemInfo& item)> Damage;
     const char* Message;
 };
-
-void PrintTo(const TFailureCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 class EncryptionFailure : public EncryptionRunsTest,
                           public ::testing::WithParamInterface<std::tuple<TDirection, TFailureCase>> {};
@@ -734,11 +733,6 @@ struct TCommandCase {
     int Mode;
     const char* Label;
 };
-
-void PrintTo(const TCommandCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 std::optional<TCryptRunTotals> EncryptFolder(TContainer& container)
 {

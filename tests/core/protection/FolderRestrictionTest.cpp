@@ -1,15 +1,21 @@
 #include "protection/FolderRestriction.h"
 
+<<<<<<< HEAD
 #include "support/FakeHost.h"
+=======
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
-#include <ostream>
 
 namespace pyxa {
 namespace {
+
+using test::PrintTo;
 
 class FolderRestrictionTest : public ::testing::Test {
 protected:
@@ -26,17 +32,6 @@ protected:
     test::FakeHost Host;
     TContainer Container {Host};
 };
-
-// Failure messages name a case of a table by its name.
-template <typename Case>
-    requires requires(const Case& c)
-    {
-        c.Name;
-    }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 struct OpeningCase {
     std::string Name;

@@ -1,6 +1,13 @@
 #include "transfer/Extraction.h"
 
 #include "container/OpenContainer.h"
+<<<<<<< HEAD
+=======
+#include "support/ContainerBytes.h"
+#include "support/FakeHost.h"
+#include "support/NamedCase.h"
+#include "support/TempDir.h"
+>>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "items/ItemPipeline.h"
 #include "support/ContainerBytes.h"
 #include "support/FakeHost.h"
@@ -13,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FakeHost;
 using test::LoggedEntry;
+using test::PrintTo;
 
 // Every entry below a folder as a relative path; folders end with "/", links are not followed.
 std::set<std::string> Entries(const fs::path& folder)
@@ -142,17 +149,6 @@ protected:
     TContainer Container {Host};
     int Sources = 0;
 };
-
-// Failure messages name a case of a table by its name.
-template <typename Case>
-    requires requires(const Case& c)
-    {
-        c.Name;
-    }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 const LoggedEntry kCompleted {"Operation completed", "", liSuccess, false, false};
 const LoggedEntry kCancelled {"Operation cancelled.", "", liWarning, false, true};

@@ -1,5 +1,6 @@
 #pragma once
-// A scripted front end for tests: records what the engine said and answers from queues.
+// A scripted front end for tests: records what the engine said and answers from queues. A
+// question with its queue empty was not expected: it is reported and answered as cancelled.
 
 #include "support/Host.h"
 
@@ -8,6 +9,10 @@
 #include <vector>
 
 namespace pyxa::test {
+
+// Reports a question no answer was scripted for. The test binary installs one that fails the
+// running test (FakeHost.cpp); the fuzzers and benchmarks have none.
+inline void (*ReportUnexpectedQuestion)(const std::string& question) = nullptr;
 
 struct LoggedEntry {
     std::string Text;
@@ -34,21 +39,12 @@ public:
     int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override
     {
         Boxes.push_back({instruction, content, icon, buttons});
-        if (BoxAnswers.empty())
-            return mrNone;
-        const int answer = BoxAnswers.front();
-        BoxAnswers.pop_front();
-        return answer;
+        return Next(BoxAnswers, "box \"" + instruction + "\"");
     }
     TPasswordAnswer AskPassword(const TPasswordRequest& request) override
     {
         PasswordRequests.push_back(request);
-        if (PasswordAnswers.empty()) {
-            RequestCancel();
-            return {};
-        }
-        TPasswordAnswer answer = PasswordAnswers.front();
-        PasswordAnswers.pop_front();
+        TPasswordAnswer answer = Next(PasswordAnswers, "password \"" + request.Label + "\"");
         if (!answer.Accepted)
             RequestCancel();
         return answer;
@@ -56,11 +52,7 @@ public:
     std::string AskSaveTarget(const TSaveTargetRequest& request) override
     {
         SaveRequests.push_back(request);
-        if (SaveTargets.empty())
-            return {};
-        std::string target = SaveTargets.front();
-        SaveTargets.pop_front();
-        return target;
+        return Next(SaveTargets, "save target for \"" + request.ProposedName + "\"");
     }
     void ProcessMessages() override
     {
@@ -86,18 +78,36 @@ public:
         return false;
     }
 
+    // Scripts "the user cancels the password dialog".
+    static inline const TPasswordAnswer kCancelledPassword {};
+
     std::vector<LoggedEntry> Log;
     std::vector<std::string> Status;
     std::vector<ShownBox> Boxes;
-    std::deque<int> BoxAnswers;
+    std::deque<int> BoxAnswers;  // mrNone: the user closes the box
     std::vector<TPasswordRequest> PasswordRequests;
     std::deque<TPasswordAnswer> PasswordAnswers;
     std::vector<TSaveTargetRequest> SaveRequests;
-    std::deque<std::string> SaveTargets;
+    std::deque<std::string> SaveTargets;  // empty: the user cancels the save dialog
     std::vector<std::pair<bool, bool>> BusyCalls;
     int MessageLoops = 0;
     int CancelAfterLoops = 0;  // > 0: the user "clicks cancel" at that message loop
     bool Cancel = false;
+
+private:
+    // The next scripted answer; a value-initialised one, as a cancelled dialog gives, when none is left.
+    template <typename T>
+    static T Next(std::deque<T>& queue, const std::string& question)
+    {
+        if (queue.empty()) {
+            if (ReportUnexpectedQuestion)
+                ReportUnexpectedQuestion(question);
+            return T {};
+        }
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
 };
 
 }  // namespace pyxa::test

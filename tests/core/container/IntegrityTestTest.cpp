@@ -242,6 +242,7 @@ TEST_F(IntegrityTestTest, WellFormedContainerPassesAndLeavesNoCopies)
     Open(builder.Bytes());
     const std::string before = test::ReadFile(Archive);
     Host.PasswordAnswers.push_back({true, "pw", false});
+    Host.BoxAnswers.push_back(mrOK);  // to "No errors detected."
 
     const TIntegrityOutcome outcome = TestPyxaFile(Container);
 
@@ -273,6 +274,7 @@ TEST_F(IntegrityTestTest, WellFormedContainerPassesAndLeavesNoCopies)
 TEST_F(IntegrityTestTest, ContainerWithoutFilesPasses)
 {
     Open(ContainerBuilder().BeginFolder("Empty").EndFolder().Bytes());
+    Host.BoxAnswers.push_back(mrOK);
     EXPECT_TRUE(TestPyxaFile(Container).Passed());
     ASSERT_EQ(Host.Boxes.size(), 1u);
     EXPECT_EQ(Host.Boxes[0].Instruction, "No errors detected.");
@@ -285,6 +287,7 @@ TEST_F(IntegrityTestTest, ProgressNamesEveryFifthNodeWhenItIsAFile)
     for (int i = 1; i <= 10; ++i)
         builder.Plain("f" + std::to_string(i), Content(i));
     Open(builder.EndFolder().Bytes());
+    Host.BoxAnswers.push_back(mrOK);  // to "No errors detected."
 
     TestPyxaFile(Container);
 
@@ -389,6 +392,7 @@ TEST_P(IntegrityUnsaved, IsNotTested)
     Container.SetModified(GetParam().ModifiedInd, GetParam().ModifiedDat);
     if (!GetParam().Named)
         Container.SetFileName({});
+    Host.BoxAnswers.push_back(mrOK);
 
     const TIntegrityOutcome outcome = TestPyxaFile(Container);
 
@@ -448,6 +452,7 @@ TEST_F(IntegrityCancelled, ByTheWaitPanelAfterAnError)
 TEST_F(IntegrityCancelled, ByThePasswordPrompt)
 {
     Open(ContainerBuilder().Secret("a.txt", Content(1), "pw").Secret("b.txt", Content(2), "pw").Bytes());
+    Host.PasswordAnswers.push_back(test::FakeHost::kCancelledPassword);
 
     ExpectCancelledAfterFirstItem(TestPyxaFile(Container));
     EXPECT_EQ(Host.PasswordRequests.size(), 1u);
@@ -481,6 +486,7 @@ TEST(IntegrityCopies, AtMostTwentyExistAtATime)
     test::WriteFile(dir / "box.pyxa", builder.Bytes());
     ASSERT_EQ(ReadContainer(container, dir / "box.pyxa"), OpenResult::Ok);
     host.Folder = container.WorkingFolder.TestFolder();
+    host.BoxAnswers.push_back(mrOK);  // to "No errors detected."
 
     EXPECT_TRUE(TestPyxaFile(container).Passed());
 
@@ -507,6 +513,7 @@ TEST_P(IntegrityLongPath, IsWarnedButNotCountedAsAnError)
     for (int i = 0; i < nameLength; ++i)
         name += GetParam().Unit;
     Open(ContainerBuilder().BeginFolder(folder).Plain(name, Content(1)).EndFolder().Bytes());
+    Host.BoxAnswers.push_back(mrOK);  // to "No errors detected."
 
     const TIntegrityOutcome outcome = TestPyxaFile(Container);
 

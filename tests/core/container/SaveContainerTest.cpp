@@ -143,6 +143,7 @@ TEST_F(SaveTest, NewContainerAsksForANameAndCancelKeepsItModified)
 {
     AddFolder(nullptr, "Photos");
     container.SetModified(true, false);
+    host.SaveTargets.push_back("");  // the user cancels the save dialog
     EXPECT_EQ(SaveContainer(container, false), SaveResult::NoTarget);
     ASSERT_EQ(host.SaveRequests.size(), 1u);
     EXPECT_EQ(host.SaveRequests[0].ProposedName, "Photos.pyxa");

@@ -468,6 +468,7 @@ struct TRestrictedCase {
     TDirection Direction = TDirection::Encrypt;
     const char* FolderPassword = "";
     std::vector<TPasswordAnswer> Answers {};  // to the restriction check's prompts
+    std::vector<int> BoxAnswers {};           // to the "Invalid password" box
     std::string Automatic {};
     bool Expanded = false;
     std::function<bool()> Opener {};  // a front end's opener; null: the run checks by itself
@@ -490,6 +491,7 @@ TEST_P(EncryptionRestrictedFolder, AFolderThatStaysClosedIsSkippedWithEverything
     AddFile(AddFolder(privateFolder, "Inner"), "deep.txt", packedWith);
     AddFile(nullptr, "open.txt", packedWith);
     Host.PasswordAnswers.assign(c.Answers.begin(), c.Answers.end());
+    Host.BoxAnswers.assign(c.BoxAnswers.begin(), c.BoxAnswers.end());
     Container.SetGlobalPassword(c.Automatic);
     std::vector<std::string> asked;
     TFolderOpener opener;
@@ -535,6 +537,7 @@ const TRestrictedCase kRestrictedCases[] = {
      .Direction = TDirection::Decrypt,
      .FolderPassword = "folder pw",
      .Answers = {{true, "Folder pw", false}},
+     .BoxAnswers = {mrOK},
      .Changed = {"open.txt"},
      .Prompts = 1,
      .Skipped = true},
@@ -773,6 +776,7 @@ protected:
 TEST_P(EncryptionCommand, AsksWithItsOwnTextAndACancelledPromptChangesNothing)
 {
     const std::vector<TItemState> before = States();
+    Host.PasswordAnswers.push_back(FakeHost::kCancelledPassword);
 
     EXPECT_FALSE(GetParam().Command(Container).has_value());
 

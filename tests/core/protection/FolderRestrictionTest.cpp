@@ -48,8 +48,13 @@ TEST_P(FolderOpeningTest, OpensOnlyWithTheFolderPassword)
     const OpeningCase& c = GetParam();
     TTreeNode* folder = AddFolder("Secret", true, "Pass");
     Container.SetGlobalPassword(c.Automatic);
+    const bool wrong = c.Answer && !c.Opens;
     if (c.Answer)
         Host.PasswordAnswers.push_back({true, *c.Answer, false});
+    else if (c.Asks)
+        Host.PasswordAnswers.push_back(test::FakeHost::kCancelledPassword);
+    if (wrong)
+        Host.BoxAnswers.push_back(mrOK);  // to "Invalid password"
 
     EXPECT_EQ(OpenRestrictedFolder(Container, *folder), c.Opens);
 
@@ -60,7 +65,6 @@ TEST_P(FolderOpeningTest, OpensOnlyWithTheFolderPassword)
         EXPECT_FALSE(Host.PasswordRequests[0].ShowAutomatic);
         EXPECT_EQ(Host.PasswordRequests[0].Label, "The folder \"Secret\" is open protected...");
     }
-    const bool wrong = c.Answer && !c.Opens;
     ASSERT_EQ(Host.Log.size(), wrong ? 1u : 0u);
     ASSERT_EQ(Host.Boxes.size(), wrong ? 1u : 0u);
     if (wrong) {
@@ -107,6 +111,7 @@ TEST_F(FolderRestrictionTest, AnOpenedFolderAsksAgainOnlyAfterItWasCollapsed)
     EXPECT_EQ(Host.PasswordRequests.size(), 1u);
 
     folder->Expanded = false;
+    Host.PasswordAnswers.push_back(test::FakeHost::kCancelledPassword);
     EXPECT_FALSE(OpenRestrictedFolder(Container, *folder));
     EXPECT_EQ(Host.PasswordRequests.size(), 2u);
 }

@@ -373,6 +373,7 @@ TEST_F(ExtractionTest, CancellingThePasswordPromptEndsTheWholeRun)
 {
     AddFile(nullptr, "one.txt", "first", "pw");
     AddFile(nullptr, "two.txt", "second", "pw");
+    Host.PasswordAnswers.push_back(FakeHost::kCancelledPassword);
 
     const TExtractionResult result = Extract(nullptr);
 
@@ -429,17 +430,22 @@ TEST_P(ExtractionRestrictedTest, AClosedRestrictedFolderOpensWithItsPasswordOrIs
     AddFile(docs, "b.txt", "b");
     AddFile(docs, "e.txt", "e");
     Container.SetGlobalPassword(c.Automatic);
+    const bool asked = c.Automatic.empty();
     if (c.Answer)
         Host.PasswordAnswers.push_back({true, *c.Answer, false});
+    else if (asked)
+        Host.PasswordAnswers.push_back(FakeHost::kCancelledPassword);
+    if (c.Answer && c.Skipped)
+        Host.BoxAnswers.push_back(mrOK);  // to "Invalid password"
 
     const TExtractionResult result = Extract(docs);
 
     EXPECT_EQ(result.Total, 5);
     EXPECT_EQ(result.Extracted, c.Extracted);
-    EXPECT_EQ(result.Cancelled, !c.Answer && c.Automatic.empty());
+    EXPECT_EQ(result.Cancelled, !c.Answer && asked);
     EXPECT_EQ(Host.LastStatus(), c.Status);
     EXPECT_EQ(fs::exists(Out / "Docs" / "Secret"), !c.Skipped);
-    EXPECT_EQ(Host.PasswordRequests.size(), c.Automatic.empty() ? 1u : 0u);
+    EXPECT_EQ(Host.PasswordRequests.size(), asked ? 1u : 0u);
     if (c.Skipped) {
         ExpectLogged({"This folder has not been extracted", "Secret", liWarning, true, true});
     } else {

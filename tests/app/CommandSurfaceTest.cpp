@@ -359,6 +359,7 @@ void CommandSurfaceTest::KeysRunTheirCommands()
     QCOMPARE(dialogs.FileRequests.size(), size_t(0));
     Press(form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs.FileRequests.size(), size_t(0));
+    dialogs.OpenAnswers = {{}, {}};  // the user cancels both file dialogs
     Press(form, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(dialogs.FileRequests.size(), size_t(1));
     QCOMPARE(dialogs.FileRequests.back().Title, QString("Add file/s..."));
@@ -439,6 +440,7 @@ void CommandSurfaceTest::RenameCurrentFile()
     QCOMPARE(QString::fromStdString(form.Container.FileName().string()), original);
     QVERIFY(dialogs.Boxes.empty());
 
+    dialogs.BoxAnswers.push_back(mrOK);
     form.RenamePyxaBtClick();
     QCOMPARE(dialogs.Boxes.size(), size_t(1));
     QCOMPARE(dialogs.Boxes[0].Caption, QString("Rename file"));

@@ -35,6 +35,7 @@ void LogFormTest::EntriesWaitForTheTimer()
 void LogFormTest::OneWarningBoxPerTick()
 {
     TScriptedDialogs dialogs;
+    dialogs.BoxAnswers = {mrOK, mrOK};
     TLogForm log(dialogs);
     log.Display("CRC error on file", "x", 3, true, false);
     log.Display("This folder has not been extracted", "y", 2, true, false);

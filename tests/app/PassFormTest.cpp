@@ -32,6 +32,7 @@ void PassFormTest::MismatchKeepsTheDialogOpen()
     QTest::keyClicks(form.Edit1, "secret");
     QTest::keyClicks(form.Edit2, "SECRET");
     QVERIFY(form.ConfirmBt->isEnabled());
+    dialogs.BoxAnswers.push_back(mrOK);
     QTest::keyClick(form.Edit2, Qt::Key_Return);
     QCOMPARE(dialogs.Boxes.size(), size_t(1));
     QCOMPARE(dialogs.Boxes[0].Instruction, QString("Password mismatch"));

@@ -1,8 +1,10 @@
 #pragma once
-// The dialog seam for tests: records what would have been shown and answers from queues.
-// An empty queue answers as a cancelled dialog.
+// The dialog seam for tests: records what would have been shown and answers from queues. A
+// dialog with its queue empty was not expected: it fails the test and answers as cancelled.
 
 #include "Dialogs.h"
+
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -24,29 +26,28 @@ public:
                        int buttons) override
     {
         Boxes.push_back({caption, instruction, content, icon, buttons});
-        return Next(BoxAnswers, 0);
+        return Next(BoxAnswers, "box \"" + instruction + "\"");
     }
     QStringList OpenFiles(QWidget*, const TFileDialogRequest& request, bool) override
     {
         FileRequests.push_back(request);
-        return Next(OpenAnswers, QStringList());
+        return Next(OpenAnswers, "open dialog \"" + request.Title + "\"");
     }
     QString SaveFile(QWidget*, const TFileDialogRequest& request) override
     {
         FileRequests.push_back(request);
-        return Next(SaveAnswers, QString());
+        return Next(SaveAnswers, "save dialog \"" + request.Title + "\"");
     }
-    QString Folder(QWidget*, const QString&) override { return Next(FolderAnswers, QString()); }
+    QString Folder(QWidget*, const QString& title) override
+    {
+        return Next(FolderAnswers, "folder dialog \"" + title + "\"");
+    }
     std::optional<QString> InputText(QWidget*, const QString& caption, const QString& prompt,
                                      const QString& preset) override
     {
         InputRequests.push_back({caption, prompt, preset});
-        if (InputAnswers.empty())
-            return std::nullopt;
-        const QString answer = InputAnswers.front();
-        const bool cancelled = answer.isNull();
-        InputAnswers.pop_front();
-        return cancelled ? std::nullopt : std::optional<QString>(answer);
+        const QString answer = Next(InputAnswers, "input \"" + prompt + "\"");
+        return answer.isNull() ? std::nullopt : std::optional<QString>(answer);
     }
     void About(QWidget*) override { ++AboutShown; }
     TPasswordAnswer Password(QWidget*, const TPasswordRequest& request, bool,
@@ -55,7 +56,7 @@ public:
         PasswordRequests.push_back(request);
         if (WhilePasswordAsked)
             WhilePasswordAsked();
-        TPasswordAnswer answer = Next(PasswordAnswers, TPasswordAnswer());
+        TPasswordAnswer answer = Next(PasswordAnswers, "password \"" + QString::fromStdString(request.Label) + "\"");
         if (!answer.Accepted && requestCancel)
             requestCancel();
         return answer;
@@ -64,22 +65,25 @@ public:
     std::vector<TShownBox> Boxes;
     std::vector<TFileDialogRequest> FileRequests;
     std::vector<TPasswordRequest> PasswordRequests;
-    std::vector<QStringList> InputRequests;  // caption, prompt, preset
-    std::deque<int> BoxAnswers;
-    std::deque<QStringList> OpenAnswers;
-    std::deque<QString> SaveAnswers;
-    std::deque<QString> FolderAnswers;
-    std::deque<TPasswordAnswer> PasswordAnswers;
+    std::vector<QStringList> InputRequests;       // caption, prompt, preset
+    std::deque<int> BoxAnswers;                   // mrNone: the user closes the box
+    std::deque<QStringList> OpenAnswers;          // empty: the user cancels
+    std::deque<QString> SaveAnswers;              // empty: the user cancels
+    std::deque<QString> FolderAnswers;            // empty: the user cancels
+    std::deque<TPasswordAnswer> PasswordAnswers;  // not Accepted: the user cancels
     int AboutShown = 0;
     std::function<void()> WhilePasswordAsked;  // runs while the password dialog would be open
     std::deque<QString> InputAnswers;          // a null QString answers as a cancelled dialog
 
 private:
+    // The next scripted answer; a value-initialised one, as a cancelled dialog gives, when none is left.
     template <typename T>
-    static T Next(std::deque<T>& queue, T none)
+    static T Next(std::deque<T>& queue, const QString& question)
     {
-        if (queue.empty())
-            return none;
+        if (queue.empty()) {
+            QTest::qFail(qPrintable("unexpected " + question + ", no answer scripted"), __FILE__, __LINE__);
+            return T {};
+        }
         T answer = queue.front();
         queue.pop_front();
         return answer;

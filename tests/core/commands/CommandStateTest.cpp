@@ -1,13 +1,8 @@
 #include "commands/CommandState.h"
 
-<<<<<<< HEAD
-=======
-#include "support/FakeHost.h"
-#include "support/NamedCase.h"
-#include "support/TempDir.h"
->>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "model/ReadOnlyLock.h"
 #include "support/FakeHost.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

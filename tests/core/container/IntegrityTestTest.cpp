@@ -1,18 +1,11 @@
 #include "codecs/AesLib.h"
 #include "container/IntegrityTest.h"
 #include "container/OpenContainer.h"
-<<<<<<< HEAD
-#include "support/ContainerBytes.h"
-#include "support/CryptBytes.h"
-#include "support/FakeHost.h"
-#include "support/TempDir.h"
-=======
 #include "support/ContainerBytes.h"
 #include "support/CryptBytes.h"
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
 #include "support/TempDir.h"
->>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "support/Utf16.h"
 
 #include <gtest/gtest.h>

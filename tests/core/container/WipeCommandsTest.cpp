@@ -1,12 +1,7 @@
 #include "container/WipeCommands.h"
-<<<<<<< HEAD
-#include "support/FakeHost.h"
-#include "support/TempDir.h"
-=======
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
 #include "support/TempDir.h"
->>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,7 @@
 #include "protection/FolderRestriction.h"
 
-<<<<<<< HEAD
-#include "support/FakeHost.h"
-=======
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
->>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,11 @@
 #include "transfer/Extraction.h"
 
 #include "container/OpenContainer.h"
-<<<<<<< HEAD
-=======
-#include "support/ContainerBytes.h"
-#include "support/FakeHost.h"
-#include "support/NamedCase.h"
-#include "support/TempDir.h"
->>>>>>> 0b53f65 (Tables that printed their names by hand use the shared printer)
 #include "items/ItemPipeline.h"
 #include "support/ContainerBytes.h"
 #include "support/FakeHost.h"
 #include "support/FileUtil.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

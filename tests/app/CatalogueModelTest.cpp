@@ -30,15 +30,22 @@ void Fill(TCatalogue& tree)
     tree.Add(nullptr, Item("c.txt", false));
 }
 
+// The filled catalogue under a model that the model tester watches through every change.
+struct TTestedModel {
+    TTestedModel() { Fill(tree); }
+    TCatalogue tree;
+    TFileIcons icons;
+    TCatalogueModel model {tree, icons};
+    QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 }  // namespace
 
 void CatalogueModelTest::PassesTheModelTester()
 {
-    TCatalogue tree;
-    TFileIcons icons;
-    TCatalogueModel model(tree, icons);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    Fill(tree);
+    TTestedModel tested;
+    TCatalogue& tree = tested.tree;
+    TCatalogueModel& model = tested.model;
     QCOMPARE(model.rowCount(), 2);
     const QModelIndex docs = model.index(0, 0);
     QCOMPARE(model.rowCount(docs), 2);
@@ -55,11 +62,9 @@ void CatalogueModelTest::PassesTheModelTester()
 
 void CatalogueModelTest::FollowsEveryChangeOfTheTree()
 {
-    TCatalogue tree;
-    TFileIcons icons;
-    TCatalogueModel model(tree, icons);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    Fill(tree);
+    TTestedModel tested;
+    TCatalogue& tree = tested.tree;
+    TCatalogueModel& model = tested.model;
     const QPersistentModelIndex docs = model.index(0, 0);
     const QPersistentModelIndex b = model.index(0, 0, model.index(1, 0, docs));
     tree.Insert(nullptr, 0, Item("a.txt", false));

@@ -121,9 +121,9 @@ void TCatalogueModel::AfterRemove()
     endRemoveRows();
 }
 
-void TCatalogueModel::BeforeReorder(const TTreeNode* parent)
+void TCatalogueModel::BeforeReorder(const TTreeNode*)
 {
-    (void)parent;
+    // Persistent indexes are remapped one by one afterwards, so no parent needs naming here.
     emit layoutAboutToBeChanged({}, VerticalSortHint);
 }
 

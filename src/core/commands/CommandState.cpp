@@ -2,6 +2,7 @@
 
 #include "protection/FolderRestriction.h"
 #include "support/FileUtil.h"
+#include "transfer/AddItems.h"
 
 namespace pyxa {
 
@@ -16,7 +17,7 @@ void SetColumnCommands(TCommandSet& enabled, const TContainer& container, bool b
     const bool locked = container.Locked();
     const bool hasNodes = !container.Tree.Empty();
     const TTreeNode* node = container.SelectedItem();
-    const bool mayAdd = !busy && !locked && (!node || node->IsFolder());
+    const bool mayAdd = !busy && MayAddTo(container, node);
     for (const C command : {C::CreateFolder, C::AddFiles, C::AddFolders})
         enabled.Put(command, mayAdd);
     enabled.Put(C::Extract, !busy && hasNodes);

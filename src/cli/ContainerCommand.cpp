@@ -49,6 +49,8 @@ bool TContainerCommand::OpenArchive(TSession& session, const fs::path& archive) 
 {
     std::error_code error;
     const bool exists = fs::exists(archive, error);
+    if (exists)
+        session.HoldArchive(archive, ChangesCatalogue() ? TLockKind::Exclusive : TLockKind::Shared);
     switch (ArchiveUse()) {
     case TArchiveUse::Existing: return session.Open(archive);
     case TArchiveUse::ExistingOrNew: return !exists || session.Open(archive);

@@ -18,6 +18,14 @@ TSession::~TSession()
     Container.WorkingFolder.Remove();
 }
 
+void TSession::HoldArchive(const std::filesystem::path& archive, TLockKind kind)
+{
+    if (FArchiveLock.Acquire(archive, kind, TLockWait::NoWait) != TLockResult::InUse)
+        return;
+    Context.Err << "Waiting for another program to finish with " << archive.string() << "...\n";
+    FArchiveLock.Acquire(archive, kind, TLockWait::Wait);
+}
+
 bool TSession::Open(const std::filesystem::path& archive)
 {
     const OpenResult result = ReadContainer(Container, archive);
@@ -30,6 +38,11 @@ bool TSession::Open(const std::filesystem::path& archive)
 bool TSession::Save(const std::filesystem::path& archive)
 {
     Host.SaveTarget = archive.string();
+    // A container that another program created since this run began is not this run's to replace.
+    if (Container.FileName().empty() && std::filesystem::exists(archive)) {
+        Context.Err << ResultMessage(SaveResult::ContainerChanged) << '\n';
+        return false;
+    }
     const SaveResult result = SaveContainer(Container, false);
     Host.EndProgress();
     if (result == SaveResult::Ok)

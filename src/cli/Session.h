@@ -6,6 +6,7 @@
 #include "Command.h"
 #include "Password.h"
 #include "model/Container.h"
+#include "support/FileLock.h"
 
 #include <filesystem>
 
@@ -18,6 +19,9 @@ public:
     TSession(const TSession&) = delete;
     TSession& operator=(const TSession&) = delete;
 
+    // Keeps other programs from saving the container (shared) or from using it at all
+    // (exclusive) until the run ends, waiting for them when they hold it.
+    void HoldArchive(const std::filesystem::path& archive, TLockKind kind);
     // Opens a container; on failure prints its message and returns false.
     bool Open(const std::filesystem::path& archive);
     // Saves the catalogue to the open container, or to archive for a new one; prints a failure.
@@ -33,6 +37,9 @@ public:
     CliHost Host;
     TContainer Container;
     std::optional<std::string> GivenPassword;
+
+private:
+    TFileLock FArchiveLock;
 };
 
 }  // namespace pyxa::cli

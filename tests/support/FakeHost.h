@@ -54,6 +54,10 @@ public:
         SaveRequests.push_back(request);
         return Next(SaveTargets, "save target for \"" + request.ProposedName + "\"");
     }
+    TChangedOnDiskAnswer AskChangedOnDisk(const std::string& fileName) override
+    {
+        return Next(ChangedOnDiskAnswers, "changed-on-disk question for \"" + fileName + "\"");
+    }
     void ProcessMessages() override
     {
         ++MessageLoops;
@@ -89,6 +93,7 @@ public:
     std::deque<TPasswordAnswer> PasswordAnswers;
     std::vector<TSaveTargetRequest> SaveRequests;
     std::deque<std::string> SaveTargets;  // empty: the user cancels the save dialog
+    std::deque<TChangedOnDiskAnswer> ChangedOnDiskAnswers;
     std::vector<std::pair<bool, bool>> BusyCalls;
     int MessageLoops = 0;
     int CancelAfterLoops = 0;  // > 0: the user "clicks cancel" at that message loop

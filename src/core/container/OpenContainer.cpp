@@ -2,11 +2,14 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
+#include "container/SaveContainer.h"
 #include "format/IndexDocument.h"
 #include "format/Iso8601.h"
 #include "format/Layout.h"
 #include "model/ReadOnlyLock.h"
+#include "support/FileLock.h"
 #include "support/FileUtil.h"
+#include "support/HeldFile.h"
 #include "support/ScratchFile.h"
 
 #include <algorithm>
@@ -20,11 +23,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Copies the compressed index out of the container into the scratch file.
-OpenResult CopyCompressedIndex(const fs::path& fileName, const fs::path& scratch, uint32_t& indexCrc)
+OpenResult CopyCompressedIndex(const THeldFile& source, const fs::path& scratch, uint32_t& indexCrc)
 {
-    TFileStream file;
-    if (!file.Open(fileName, TFileMode::Read))
-        return OpenResult::CannotOpenFile;
+    TFileReader file(source.Handle());
     int64_t indexOffset = 0;
     switch (ReadContainerHeader(file, indexOffset)) {
     case THeaderCheck::BadSignature: return OpenResult::MainSignatureError;
@@ -66,6 +67,14 @@ void ReadRootAttributes(TContainer& container, const pugi::xml_node& root)
         ApplyReadOnlyLock(container, true);
 }
 
+// A save that was stopped half way is finished now, when no other program holds the file.
+void FinishStoppedSaveWhenFree(TContainer& container)
+{
+    TFileLock lock;
+    if (lock.Acquire(container.FileName(), TLockKind::Exclusive, TLockWait::NoWait) == TLockResult::Ok)
+        FinishStoppedSave(container);
+}
+
 }  // namespace
 
 OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
@@ -75,9 +84,19 @@ OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
     if (!FileExists(fileName))
         return OpenResult::FileNotFound;
 
+    // No save of another program may change the file while its index is read.
+    TFileLock lock;
+    switch (lock.Acquire(fileName, TLockKind::Shared, TLockWait::NoWait)) {
+    case TLockResult::InUse: return OpenResult::InUse;
+    case TLockResult::CannotOpen: return OpenResult::CannotOpenFile;
+    case TLockResult::Ok: break;
+    }
+    THeldFile source;
+    if (!source.Open(fileName))
+        return OpenResult::CannotOpenFile;
     TScratchFile compressed(container.NewTempFileName());
     uint32_t indexCrc = 0;
-    if (const OpenResult copied = CopyCompressedIndex(fileName, compressed.Path(), indexCrc); copied != OpenResult::Ok)
+    if (const OpenResult copied = CopyCompressedIndex(source, compressed.Path(), indexCrc); copied != OpenResult::Ok)
         return copied;
 
     TScratchFile documentFile(container.NewTempFileName());
@@ -97,6 +116,8 @@ OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
     container.Host.SetStatusText("Last saved: " + DateTimeZToText(container.LastSaved));
     container.SetModified(false, false);
     container.SetFileName(fs::absolute(fileName).lexically_normal());
+    container.Source.TakeFrom(source);
+    FinishStoppedSaveWhenFree(container);
     return OpenResult::Ok;
 }
 

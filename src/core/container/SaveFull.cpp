@@ -1,14 +1,19 @@
 // The full rewrite: a new container is built beside the target and renamed into place. Nothing
-// of the catalogue changes until the new file is in place, so a failed save loses nothing.
+// of the catalogue changes until the new file is in place, so a failed save loses nothing. Stored
+// items are copied from the file the catalogue was read from, even when another program has
+// since replaced it.
 
 #include "codecs/Crc32.h"
 #include "container/SaveSteps.h"
+#include "model/StoredData.h"
 #include "support/FileUtil.h"
 #include "support/ScratchFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +59,7 @@ SaveResult CopyPendingItem(TItemInfo& item, TFileStream& out, TPlacedItem& place
 }
 
 // A stored, unchanged item: its block is copied straight from the old container.
-SaveResult CopyStoredItem(TContainer& container, TItemInfo& item, TFileStream& old, TFileStream& out,
-                          TPlacedItem& placed)
+SaveResult CopyStoredItem(TContainer& container, TItemInfo& item, TStream& old, TFileStream& out, TPlacedItem& placed)
 {
     TItemBlockHead head;
     if (!ReadItemBlockHead(old, item.Index, head)) {
@@ -94,11 +98,11 @@ void ReportProgress(THost& host, size_t i, size_t count)
 SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>& nodes, TFileStream& out,
                            std::vector<TPlacedItem>& placed)
 {
-    TFileStream old;
+    std::optional<TStoredData> old;
     if (NeedsOldContainer(nodes)) {
         if (container.FileName().empty() || !FileExists(container.FileName()))
             return SaveResult::ContainerMissing;
-        if (!old.Open(container.FileName(), TFileMode::Read))
+        if (!old.emplace(container).IsOpen())
             return SaveResult::CannotOpenContainer;
     }
     container.Host.Display("Saving " + std::to_string(nodes.size()) + " items", "", liInformation, false, false);
@@ -110,7 +114,7 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
             if (!item.TmpCmpFile.empty())
                 result = CopyPendingItem(item, out, place);
             else if (item.Index > 0)
-                result = CopyStoredItem(container, item, old, out, place);
+                result = CopyStoredItem(container, item, old->Stream(), out, place);
             else
                 result = SaveResult::CannotOpenItemTemporary;  // a pending item whose data is gone
             if (result == SaveResult::CannotOpenItemTemporary)
@@ -133,11 +137,54 @@ SaveResult BuildIndexForNewOffsets(TContainer& container, std::vector<TPlacedIte
     return result;
 }
 
-void CopyPermissions(const fs::path& from, const fs::path& to)
+// The process's umask, read without changing it (the umask call would, for every thread).
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return 022;
+}
+
+// The new file gets the mode of the file it replaces, read-only included; a new name gets the
+// mode any new file would.
+void SetPermissions(const TFileStream& created, const fs::path& target)
 {
     struct stat info {};
-    if (::stat(from.c_str(), &info) == 0)
-        ::chmod(to.c_str(), (info.st_mode & 07777) | S_IWUSR);
+    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? info.st_mode & 07777 : 0666 & ~CurrentUmask();
+    ::fchmod(created.Handle(), mode);
+}
+
+// A link is saved through: the file it leads to is the one replaced.
+fs::path ResolvedTarget(const fs::path& target)
+{
+    std::error_code error;
+    const fs::path resolved = fs::canonical(target, error);
+    return error ? target : resolved;
+}
+
+// The new container, unnamed where the file system allows it, so that an interrupted save leaves
+// nothing behind; elsewhere under a random name that is removed on every failure.
+bool CreateNewContainer(const fs::path& folder, TFileStream& out, std::optional<TScratchFile>& named)
+{
+    if (out.OpenUnnamed(folder))
+        return true;
+    named.emplace(NewTempFileName(folder));
+    return out.Open(named->Path(), TFileMode::CreateNew);
+}
+
+// Gives an unnamed new container the random name it is renamed from.
+bool NameNewContainer(TFileStream& out, const fs::path& folder, std::optional<TScratchFile>& named)
+{
+    if (named)
+        return true;
+    const fs::path name = NewTempFileName(folder);
+    if (!out.LinkAs(name))
+        return false;
+    named.emplace(name);
+    return true;
 }
 
 void SyncFolder(const fs::path& folder)
@@ -174,45 +221,57 @@ void KeepUnderFallbackName(TContainer& container, TScratchFile& created)
 
 }  // namespace
 
-SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterStep)
+SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterStep, int& systemError)
 {
-    const fs::path target = container.FileNameTmp;
-    // The new container is deleted on every failure until it is in place.
-    TScratchFile created(NewTempFileName(target.parent_path()));
+    const fs::path target = ResolvedTarget(container.FileNameTmp);
+    const fs::path folder = target.parent_path();
+    std::optional<TScratchFile> named;
     TFileStream out;
-    if (!out.Open(created.Path(), TFileMode::CreateNew))
+    if (!CreateNewContainer(folder, out, named)) {
+        systemError = errno;
         return SaveResult::CannotCreateContainer;
-    if (!WriteSignature(out, TBlockKind::Header) || !WriteInt64(out, 0))
+    }
+    if (!WriteSignature(out, TBlockKind::Header) || !WriteInt64(out, 0)) {
+        systemError = errno;
         return SaveResult::CannotWriteContainer;
+    }
 
     const std::vector<TTreeNode*> nodes = container.Tree.Nodes();
     std::vector<TPlacedItem> placed;
-    if (const SaveResult written = WriteItemBlocks(container, nodes, out, placed); written != SaveResult::Ok)
+    if (const SaveResult written = WriteItemBlocks(container, nodes, out, placed); written != SaveResult::Ok) {
+        systemError = written == SaveResult::CannotWriteContainer ? errno : 0;
         return written;
+    }
 
     TCompressedIndex index;
     if (const SaveResult built = BuildIndexForNewOffsets(container, placed, index); built != SaveResult::Ok)
         return built;
     const int64_t indexOffset = out.Position();
-    if (const SaveResult written = WriteIndexBlock(out, index); written != SaveResult::Ok)
-        return written;
-    if (!out.Seek(kIndexOffsetPosition) || !WriteInt64(out, indexOffset) || !out.Sync() || !out.Close())
+    if (WriteIndexBlock(out, index) != SaveResult::Ok || !out.Seek(kIndexOffsetPosition) ||
+        !WriteInt64(out, indexOffset) || !out.Sync()) {
+        systemError = errno;
         return SaveResult::CannotWriteContainer;
+    }
+    SetPermissions(out, target);
+    if (!NameNewContainer(out, folder, named) || !out.Close()) {
+        systemError = errno;
+        return SaveResult::CannotWriteContainer;
+    }
     if (afterStep)
         afterStep("new container written");
 
-    CopyPermissions(target, created.Path());
-    if (::rename(created.Path().c_str(), target.c_str()) != 0) {
-        KeepUnderFallbackName(container, created);
+    if (::rename(named->Path().c_str(), target.c_str()) != 0) {
+        KeepUnderFallbackName(container, *named);
         return SaveResult::Ok;
     }
-    created.Release();
-    SyncFolder(target.parent_path());
+    named->Release();
+    SyncFolder(folder);
     if (afterStep)
         afterStep("new container in place");
     CommitPlacedItems(placed);
     container.SetModified(false, false);
-    container.SetFileName(target);
+    container.SetFileName(container.FileNameTmp);
+    container.Source.Open(container.FileName());
     return SaveResult::Ok;
 }
 

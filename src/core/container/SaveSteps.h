@@ -24,7 +24,8 @@ SaveResult BuildCompressedIndex(TContainer& container, TCompressedIndex& index);
 // Writes the whole index block at the stream's position.
 SaveResult WriteIndexBlock(TFileStream& out, const TCompressedIndex& index);
 
-SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterStep);
-SaveResult RewriteIndexOnly(TContainer& container, const TSaveStepHook& afterStep);
+// Both leave the errno of a failed system call in systemError, for the message.
+SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterStep, int& systemError);
+SaveResult RewriteIndexOnly(TContainer& container, const TSaveStepHook& afterStep, int& systemError);
 
 }  // namespace pyxa

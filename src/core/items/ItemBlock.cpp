@@ -2,6 +2,7 @@
 
 #include "codecs/Crc32.h"
 #include "format/Layout.h"
+#include "model/StoredData.h"
 #include "support/FileUtil.h"
 
 #include <algorithm>
@@ -13,20 +14,20 @@ namespace {
 
 constexpr int64_t kBlockCopyBufferSize = 65536;
 
-// Opens the container and reads the item's block up to its packed data, which the file is then
-// positioned at. The length read is trusted only when the container really holds that many bytes.
-UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, TFileStream& file, TItemBlockHead& head)
+// Reads the item's block up to its packed data, which the stream is then positioned at. The length
+// read is trusted only when the container really holds that many bytes.
+UnpackResult ReadBlockHead(const TContainer& container, const TItemInfo& item, TStoredData& data, TItemBlockHead& head)
 {
     if (!FileExists(container.FileName()))
         return UnpackResult::ContainerNotFound;
     if (item.Index <= 0)
         return UnpackResult::NotAddedYet;
-    if (!file.Open(container.FileName(), TFileMode::Read))
+    if (!data.IsOpen())
         return UnpackResult::CannotOpenContainer;
     // The item's place comes from the catalogue already read, so only the header's signature matters.
     int64_t indexOffset = 0;
-    if (ReadContainerHeader(file, indexOffset) == THeaderCheck::BadSignature ||
-        !ReadItemBlockHead(file, item.Index, head))
+    if (ReadContainerHeader(data.Stream(), indexOffset) == THeaderCheck::BadSignature ||
+        !ReadItemBlockHead(data.Stream(), item.Index, head))
         return UnpackResult::SignatureError;
     return UnpackResult::Ok;
 }
@@ -59,16 +60,16 @@ UnpackResult CheckedCrc(bool checkCrc, uint32_t copied, uint32_t announced)
 UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& item, const std::filesystem::path& path,
                                  bool checkCrc)
 {
-    TFileStream file;
+    TStoredData data(container);
     TItemBlockHead head;
-    if (const UnpackResult opened = ReadBlockHead(container, item, file, head); opened != UnpackResult::Ok)
+    if (const UnpackResult opened = ReadBlockHead(container, item, data, head); opened != UnpackResult::Ok)
         return opened;
     // A new name only: an existing file is not ours to fill or to remove.
     TFileStream out;
     if (!out.Open(path, TFileMode::CreateNew))
         return UnpackResult::CannotCreateTemporary;
     uint32_t crc = 0;
-    UnpackResult result = CopyPackedData(file, out, head.Length, crc);
+    UnpackResult result = CopyPackedData(data.Stream(), out, head.Length, crc);
     if (result == UnpackResult::Ok && !out.Close())
         result = UnpackResult::CannotCreateTemporary;
     if (result == UnpackResult::Ok)
@@ -82,14 +83,14 @@ UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& i
 
 UnpackResult CopyItemBlockToStream(const TContainer& container, const TItemInfo& item, TStream* stream, bool checkCrc)
 {
-    TFileStream file;
+    TStoredData data(container);
     TItemBlockHead head;
-    if (const UnpackResult opened = ReadBlockHead(container, item, file, head); opened != UnpackResult::Ok)
+    if (const UnpackResult opened = ReadBlockHead(container, item, data, head); opened != UnpackResult::Ok)
         return opened;
     if (!stream)
         return UnpackResult::CannotCreateTemporary;
     uint32_t crc = 0;
-    UnpackResult result = CopyPackedData(file, *stream, head.Length, crc);
+    UnpackResult result = CopyPackedData(data.Stream(), *stream, head.Length, crc);
     if (result == UnpackResult::Ok)
         result = CheckedCrc(checkCrc, crc, head.Crc);
     stream->Seek(0);

@@ -18,6 +18,8 @@ void TContainer::SetModified(bool statusInd, bool statusDat)
 
 void TContainer::SetFileName(const std::filesystem::path& fileName)
 {
+    if (fileName != FFileName)
+        Source.Close();
     FFileName = fileName;
     Host.FileNameChanged();
 }

@@ -3,6 +3,7 @@
 // node, the automatic password, the read-only lock and the working folder.
 
 #include "model/Catalogue.h"
+#include "support/HeldFile.h"
 #include "support/Host.h"
 #include "support/WorkingFolder.h"
 
@@ -28,12 +29,15 @@ public:
     bool RestoreOriginalDate = true;
     bool Extracting = false;  // preselects the password dialog's automatic box
     TDateTimeZ LastSaved;     // the index's own date, as read when the file was opened
+    // The file the catalogue was read from or last saved to, held open: stored items are read
+    // from it, and its stamp tells whether another program changed the file since.
+    THeldFile Source;
 
     // Records a change; (false, false) clears both flags. A set flag is never cleared alone.
     void SetModified(bool statusInd, bool statusDat);
     bool Modified() const { return ModifiedInd || ModifiedDat; }
 
-    // Empty for a container never saved.
+    // Empty for a container never saved. Another name lets go of the held file.
     const std::filesystem::path& FileName() const { return FFileName; }
     void SetFileName(const std::filesystem::path& fileName);
 

@@ -60,6 +60,13 @@ struct TSaveTargetRequest {
     std::string ProposedName;
 };
 
+// What to do when another program changed the container on disk since it was read here.
+enum class TChangedOnDiskAnswer {
+    Overwrite,  // replace the other program's version with this catalogue
+    SaveAs,     // keep it, and save this catalogue under another name
+    Cancel,
+};
+
 class THost {
 public:
     virtual ~THost() = default;
@@ -73,6 +80,13 @@ public:
     virtual TPasswordAnswer AskPassword(const TPasswordRequest& request) = 0;
     // The file to save a container to; empty when the user cancelled.
     virtual std::string AskSaveTarget(const TSaveTargetRequest& request) = 0;
+    // Asked before a save would overwrite another program's change of the container. Without a
+    // user to ask, nothing is overwritten.
+    virtual TChangedOnDiskAnswer AskChangedOnDisk(const std::string& fileName)
+    {
+        (void)fileName;
+        return TChangedOnDiskAnswer::Cancel;
+    }
     // Lets the front end's event loop run once.
     virtual void ProcessMessages() = 0;
     virtual void SetBusy(bool busy, bool cancellable) = 0;

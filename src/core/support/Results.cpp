@@ -16,6 +16,7 @@ std::string ResultMessage(OpenResult code)
     case OpenResult::CannotReadXml: return "Cannot read XML data";
     case OpenResult::MainSignatureError: return "Main signature error";
     case OpenResult::IndexSignatureError: return "Index signature error";
+    case OpenResult::InUse: return "The Pyxa file is in use by another program";
     }
     return "Unknown error";
 }
@@ -34,6 +35,8 @@ std::string ResultMessage(SaveResult code)
     case SaveResult::MainSignatureError: return "Main signature error";
     case SaveResult::ContainerMissing: return "Pyxa file not found";
     case SaveResult::CannotWriteContainer: return "Cannot write Pyxa file";
+    case SaveResult::ContainerInUse: return "The Pyxa file is in use by another program";
+    case SaveResult::ContainerChanged: return "The Pyxa file was changed by another program since it was opened";
     }
     return "Unknown error";
 }

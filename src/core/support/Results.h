@@ -32,6 +32,7 @@ enum class OpenResult : int {
     CannotReadXml = -6,
     MainSignatureError = -7,
     IndexSignatureError = -8,
+    InUse = -9,  // another program is saving the file
 };
 
 // SaveContainer.
@@ -47,6 +48,8 @@ enum class SaveResult : int {
     MainSignatureError = -9,
     ContainerMissing = -10,      // stored items cannot be copied: their container is gone
     CannotWriteContainer = -11,  // a write failed, e.g. on a full disk
+    ContainerInUse = -12,        // another program holds the file (saving or reading it)
+    ContainerChanged = -13,      // another program changed the file since it was read here
 };
 
 // TestStructure.

@@ -226,4 +226,44 @@ bool TFileStream::TryLockExclusive()
     return FHandle >= 0 && ::flock(FHandle, LOCK_EX | LOCK_NB) == 0;
 }
 
+bool TFileStream::OpenUnnamed(const std::filesystem::path& folder)
+{
+    Close();
+    do {
+        FHandle = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (FHandle < 0 && errno == EINTR);
+    return FHandle >= 0;
+}
+
+bool TFileStream::LinkAs(const std::filesystem::path& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(FHandle);
+    return FHandle >= 0 && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+int64_t TFileReader::Read(void* buffer, int64_t count)
+{
+    ssize_t got;
+    do {
+        got = ::pread(FHandle, buffer, static_cast<size_t>(count), FPosition);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0)
+        FPosition += got;
+    return got;
+}
+
+bool TFileReader::Seek(int64_t position)
+{
+    if (position < 0)
+        return false;
+    FPosition = position;
+    return true;
+}
+
+int64_t TFileReader::Size() const
+{
+    struct stat info {};
+    return ::fstat(FHandle, &info) == 0 ? info.st_size : -1;
+}
+
 }  // namespace pyxa

@@ -78,8 +78,33 @@ public:
     // Takes an exclusive advisory lock without waiting; false when another holder has one.
     bool TryLockExclusive();
 
+    // A new file without a name in the folder, readable and writable by its owner only, so that
+    // nothing of it remains when the process ends before it is linked. False where the file
+    // system cannot do it.
+    bool OpenUnnamed(const std::filesystem::path& folder);
+    // Gives an unnamed file a name that must not exist yet.
+    bool LinkAs(const std::filesystem::path& path);
+    int Handle() const { return FHandle; }
+
 private:
     int FHandle = -1;
+};
+
+// Reads a file through a handle kept open elsewhere, with a position of its own, so that several
+// readers, also on several threads, may share the handle.
+class TFileReader : public TStream {
+public:
+    explicit TFileReader(int handle) : FHandle(handle) {}
+
+    int64_t Read(void* buffer, int64_t count) override;
+    bool Write(const void*, int64_t) override { return false; }
+    bool Seek(int64_t position) override;
+    int64_t Position() const override { return FPosition; }
+    int64_t Size() const override;
+
+private:
+    int FHandle;
+    int64_t FPosition = 0;
 };
 
 }  // namespace pyxa

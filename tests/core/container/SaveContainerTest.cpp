@@ -1,14 +1,19 @@
+#include "container/IntegrityTest.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
+#include "items/ItemPipeline.h"
 #include "support/ContainerBytes.h"
 #include "support/FakeHost.h"
 #include "support/FileUtil.h"
 #include "support/Stream.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pyxa {
 namespace {
@@ -229,16 +234,46 @@ TEST_F(SaveTest, ReadOnlyTargetCanBeReplacedButNotRewrittenInPlace)
     MakeStoredContainer();
     fs::permissions(archive, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+    const fs::perms readOnly = fs::status(archive).permissions();
     container.Tree.TopLevel(1)->Item().Name = "x";
     container.SetModified(true, false);
     EXPECT_EQ(SaveContainer(container, false), SaveResult::CannotOpenContainer);
-    EXPECT_TRUE(host.Logged("Cannot open Pyxa file"));
+    EXPECT_TRUE(host.Logged("Cannot open Pyxa file: Permission denied"));
     EXPECT_EQ(host.LastStatus(), "File not saved.");
     EXPECT_TRUE(container.ModifiedInd);
 
     container.SetModified(true, true);
     EXPECT_EQ(SaveContainer(container, false), SaveResult::Ok);
     EXPECT_EQ(OpenedNames(archive), (std::vector<std::string> {"Docs", "a.txt", "b.txt", "x"}));
+    EXPECT_EQ(fs::status(archive).permissions(), readOnly);  // replaced, but still read-only
+}
+
+TEST_F(SaveTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    MakeStoredContainer();
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path link = dir / "link.pyxa";
+    fs::create_symlink(archive, link);
+    ASSERT_EQ(ReadContainer(container, link), OpenResult::Ok);
+    for (const bool data : {false, true}) {
+        container.Tree.TopLevel(1)->Item().Name = data ? "full" : "indexOnly";
+        container.SetModified(true, data);
+        ASSERT_EQ(SaveContainer(container, false), SaveResult::Ok) << data;
+        EXPECT_TRUE(fs::is_symlink(link)) << data;
+        EXPECT_EQ(OpenedNames(archive).back(), data ? "full" : "indexOnly");
+        EXPECT_EQ(fs::status(archive).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+}
+
+TEST_F(SaveTest, FailedSavesNameTheSystemsReason)
+{
+    MakeStoredContainer();
+    AddPending(nullptr, "d.txt", std::string(3000, 'd'));
+    FailFileWritesAfter(100);
+    EXPECT_EQ(SaveContainer(container, false), SaveResult::CannotWriteContainer);
+    FailFileWritesAfter(-1);
+    EXPECT_TRUE(host.Logged("Cannot write Pyxa file: No space left on device"));
 }
 
 TEST_F(SaveTest, StoredItemsWhoseContainerVanishedFailTheSaveAndKeepTheCatalogue)
@@ -278,40 +313,67 @@ TEST_F(SaveTest, DamagedStoredBlockIsReportedAndCopiedAsItIs)
     const int64_t aIndex = container.Tree.TopLevel(0)->Child(0)->Item().Index;
     bytes[static_cast<size_t>(aIndex) + 17 + 3] ^= 0x55;
     test::WriteFile(archive, bytes);
+    ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
     AddPending(nullptr, "d.txt", "delta");
     ASSERT_EQ(SaveContainer(container, false), SaveResult::Ok);
     ASSERT_TRUE(host.Logged("CRC error (in temporary file)"));
     EXPECT_EQ(host.Log[0].Text, "Saving Pyxa file");
 }
 
-TEST_F(SaveTest, IndexOnlyRewriteStoppedAfterAnyStepLeavesAReadableContainer)
+// Every stop of an index-only save leaves a file that opens with the old or the new catalogue and
+// passes the structure test once opened; the next save leaves the file as a clean save would.
+TEST_F(SaveTest, IndexOnlyRewriteStoppedAfterAnyStepLeavesAWholeContainer)
 {
-    MakeStoredContainer();
-    const std::vector<std::string> before = OpenedNames(archive);
-    std::vector<std::string> steps;
-    container.Tree.TopLevel(1)->Item().Name = "renamed";
-    container.Tree.TopLevel(1)->Item().Comments = std::string(5000, 'z');  // a larger index than before
-    container.SetModified(true, false);
-    ASSERT_EQ(SaveContainer(container, false, [&](const char* step) { steps.push_back(step); }), SaveResult::Ok);
-    const std::vector<std::string> after = OpenedNames(archive);
-    ASSERT_GE(steps.size(), 4u);
-
-    for (size_t stop = 0; stop < steps.size(); ++stop) {
+    struct Edit {
+        const char* Name;
+        size_t CommentLength;  // a longer comment makes the new index larger than the old one
+    };
+    for (const Edit edit : {Edit {"grown", 5000}, Edit {"shrunk", 0}}) {
         MakeStoredContainer();
-        container.Tree.TopLevel(1)->Item().Name = "renamed";
-        container.Tree.TopLevel(1)->Item().Comments = std::string(5000, 'z');
+        container.Tree.TopLevel(1)->Item().Comments = std::string(3000, 'y');
         container.SetModified(true, false);
-        size_t step = 0;
-        EXPECT_THROW(SaveContainer(container, false,
-                                   [&](const char*) {
-                                       if (step++ == stop)
-                                           throw StopHere();
-                                   }),
-                     StopHere);
-        const std::vector<std::string> names = OpenedNames(archive);
-        EXPECT_TRUE(names == before || names == after) << "stopped after " << steps[stop];
+        ASSERT_EQ(SaveContainer(container, false), SaveResult::Ok);
+        const std::string original = ReadFile(archive);
+        const auto dataEnd = static_cast<size_t>(test::GetLe64(original, 5));
+        const std::vector<std::string> before = OpenedNames(archive);
+        auto makeEdit = [&] {
+            container.Tree.TopLevel(1)->Item().Name = "renamed";
+            container.Tree.TopLevel(1)->Item().Comments = std::string(edit.CommentLength, 'z');
+            container.SetModified(true, false);
+        };
+        std::vector<std::string> steps;
         ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
-        EXPECT_EQ(StoredContent(archive, container.Tree.TopLevel(0)->Child(1)->Item()), std::string(100000, 'b'));
+        makeEdit();
+        ASSERT_EQ(SaveContainer(container, false, [&](const char* step) { steps.push_back(step); }), SaveResult::Ok);
+        const std::vector<std::string> after = OpenedNames(archive);
+        ASSERT_EQ(steps.size(), 5u);
+
+        for (size_t stop = 0; stop < steps.size(); ++stop) {
+            const std::string where = std::string(edit.Name) + ", stopped after " + steps[stop];
+            test::WriteFile(archive, original);
+            ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
+            makeEdit();
+            size_t step = 0;
+            EXPECT_THROW(SaveContainer(container, false,
+                                       [&](const char*) {
+                                           if (step++ == stop)
+                                               throw StopHere();
+                                       }),
+                         StopHere);
+            const std::vector<std::string> names = OpenedNames(archive);
+            EXPECT_TRUE(names == before || names == after) << where;
+            ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok) << where;
+            EXPECT_EQ(TestStructure(container), TestResult::Ok) << where;
+            EXPECT_EQ(ReadFile(archive).substr(0, dataEnd).substr(13), original.substr(13, dataEnd - 13)) << where;
+
+            makeEdit();
+            ASSERT_EQ(SaveContainer(container, false), SaveResult::Ok) << where;
+            const std::string saved = ReadFile(archive);
+            EXPECT_EQ(test::GetLe64(saved, 5), static_cast<int64_t>(dataEnd)) << where;
+            EXPECT_EQ(saved.size(), dataEnd + 14 + test::GetLe32(saved, static_cast<int64_t>(dataEnd) + 5)) << where;
+            EXPECT_EQ(TestStructure(container), TestResult::Ok) << where;
+            EXPECT_EQ(StoredContent(archive, container.Tree.TopLevel(0)->Child(1)->Item()), std::string(100000, 'b'));
+        }
     }
 }
 
@@ -377,6 +439,104 @@ TEST_F(SaveTest, FullDiskDuringAnIndexOnlyRewriteKeepsTheOldIndex)
     EXPECT_NE(SaveContainer(container, false), SaveResult::Ok);
     FailFileWritesAfter(-1);
     EXPECT_EQ(OpenedNames(archive), before);
+}
+
+// Two programs with one container: whoever saves second is told, and chooses.
+class TwoWritersTest : public SaveTest {
+protected:
+    // Another program opens the container, adds an item and saves it.
+    void OtherProgramAdds(const std::string& name)
+    {
+        test::FakeHost otherHost;
+        TContainer other(otherHost);
+        other.WorkingFolder.Create(dir.Path());
+        ASSERT_EQ(ReadContainer(other, archive), OpenResult::Ok);
+        const std::string packed = test::ZlibCompress(name);
+        auto item = std::make_unique<TItemInfo>();
+        item->Name = name;
+        item->Size = static_cast<int64_t>(name.size());
+        item->Crc = test::ZlibCrc(name);
+        item->TmpCmpFile = other.NewTempFileName();
+        item->TmpCrcFile = test::ZlibCrc(packed);
+        test::WriteFile(item->TmpCmpFile, packed);
+        other.Tree.Insert(nullptr, 0, std::move(item));
+        other.SetModified(true, true);
+        ASSERT_EQ(SaveContainer(other, false), SaveResult::Ok);
+        other.WorkingFolder.Remove();
+    }
+};
+
+TEST_F(TwoWritersTest, ASaveNeverOverwritesAnotherProgramsSaveUnasked)
+{
+    struct Case {
+        const char* Name;
+        TChangedOnDiskAnswer Answer;
+        SaveResult Result;
+        std::vector<std::string> InArchive;
+    };
+    const Case cases[] = {
+        {"cancel",
+         TChangedOnDiskAnswer::Cancel,
+         SaveResult::ContainerChanged,
+         {"theirs", "Docs", "a.txt", "b.txt", "c.txt"}},
+        {"overwrite", TChangedOnDiskAnswer::Overwrite, SaveResult::Ok, {"Docs", "a.txt", "b.txt", "c.txt", "mine"}},
+        {"save as", TChangedOnDiskAnswer::SaveAs, SaveResult::Ok, {"theirs", "Docs", "a.txt", "b.txt", "c.txt"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool indexOnly : {true, false}) {
+            MakeStoredContainer();
+            OtherProgramAdds("theirs");
+            if (indexOnly) {
+                AddFolder(nullptr, "mine");
+                container.SetModified(true, false);
+            } else {
+                AddPending(nullptr, "mine", "my data");
+            }
+            host.ChangedOnDiskAnswers.push_back(c.Answer);
+            if (c.Answer == TChangedOnDiskAnswer::SaveAs)
+                host.SaveTargets.push_back((dir / "mine.pyxa").string());
+            EXPECT_EQ(SaveContainer(container, false), c.Result) << c.Name;
+            EXPECT_EQ(OpenedNames(archive), c.InArchive) << c.Name << indexOnly;
+            if (c.Result == SaveResult::Ok) {
+                // Stored items come from the file as it was opened, not from the other program's.
+                EXPECT_EQ(StoredContent(container.FileName(), container.Tree.TopLevel(0)->Child(1)->Item()),
+                          std::string(100000, 'b'))
+                    << c.Name;
+                EXPECT_FALSE(container.Modified());
+            } else {
+                EXPECT_TRUE(host.Logged("The Pyxa file was changed by another program since it was opened"));
+                EXPECT_TRUE(container.Modified());
+            }
+            fs::remove(dir / "mine.pyxa");
+        }
+    }
+}
+
+TEST_F(TwoWritersTest, ASaveWaitsForNoOneAndSaysTheFileIsInUse)
+{
+    MakeStoredContainer();
+    const std::string before = ReadFile(archive);
+    const int otherProgram = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(otherProgram, LOCK_SH), 0);
+    for (const bool data : {false, true}) {
+        container.Tree.TopLevel(1)->Item().Name = "renamed";
+        container.SetModified(true, data);
+        EXPECT_EQ(SaveContainer(container, false), SaveResult::ContainerInUse) << data;
+        EXPECT_TRUE(host.Logged("The Pyxa file is in use by another program"));
+        EXPECT_EQ(ReadFile(archive), before);
+    }
+    ::close(otherProgram);
+    EXPECT_EQ(SaveContainer(container, false), SaveResult::Ok);
+}
+
+TEST_F(TwoWritersTest, ItemsStayReadableWhenAnotherProgramReplacesTheFile)
+{
+    MakeStoredContainer();
+    const TItemInfo& b = container.Tree.TopLevel(0)->Child(1)->Item();
+    OtherProgramAdds(std::string(500, 'x'));  // every block of the new file lies elsewhere
+    TMemoryStream packed;
+    ASSERT_EQ(CopyItemBlockToStream(container, b, &packed, true), UnpackResult::Ok);
+    EXPECT_EQ(test::ZlibDecompress(std::string(packed.Data().begin(), packed.Data().end())), std::string(100000, 'b'));
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ public:
     // A one-line text; nullopt when cancelled.
     virtual std::optional<QString> InputText(QWidget* owner, const QString& caption, const QString& prompt,
                                              const QString& preset) = 0;
+    // Another program changed the container since it was opened: overwrite, save as, or cancel.
+    virtual TChangedOnDiskAnswer ChangedOnDisk(QWidget* owner, const QString& caption, const QString& fileName) = 0;
     // The about box, modal.
     virtual void About(QWidget* owner) = 0;
     // The password dialog; requestCancel is called when the user cancels it.

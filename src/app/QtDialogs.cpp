@@ -6,6 +6,8 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace pyxa {
 
@@ -41,6 +43,25 @@ std::optional<QString> TQtDialogs::InputText(QWidget* owner, const QString& capt
     if (!accepted)
         return std::nullopt;
     return text;
+}
+
+TChangedOnDiskAnswer TQtDialogs::ChangedOnDisk(QWidget* owner, const QString& caption, const QString& fileName)
+{
+    QMessageBox box(
+        QMessageBox::Warning, caption,
+        QObject::tr("The file \"%1\" was changed by another program since it was opened here.").arg(fileName),
+        QMessageBox::NoButton, owner);
+    box.setInformativeText(
+        QObject::tr("Overwrite replaces those changes with yours; Save As keeps them and saves yours elsewhere."));
+    QPushButton* overwrite = box.addButton(QObject::tr("&Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QObject::tr("Save &As..."), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return TChangedOnDiskAnswer::Overwrite;
+    if (box.clickedButton() == saveAs)
+        return TChangedOnDiskAnswer::SaveAs;
+    return TChangedOnDiskAnswer::Cancel;
 }
 
 void TQtDialogs::About(QWidget* owner)

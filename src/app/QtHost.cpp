@@ -35,6 +35,11 @@ std::string TQtHost::AskSaveTarget(const TSaveTargetRequest& request)
     return FForm.AskSaveTarget(QString::fromStdString(request.ProposedName)).toStdString();
 }
 
+TChangedOnDiskAnswer TQtHost::AskChangedOnDisk(const std::string& fileName)
+{
+    return FForm.Dialogs.ChangedOnDisk(&FForm, kProductTitle, QString::fromStdString(fileName));
+}
+
 void TQtHost::ProcessMessages()
 {
     QCoreApplication::processEvents();

@@ -17,6 +17,7 @@ public:
     int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override;
     TPasswordAnswer AskPassword(const TPasswordRequest& request) override;
     std::string AskSaveTarget(const TSaveTargetRequest& request) override;
+    TChangedOnDiskAnswer AskChangedOnDisk(const std::string& fileName) override;
     void ProcessMessages() override;
     void SetBusy(bool busy, bool cancellable) override;
     bool CancelRequested() override { return FCancelRequested; }

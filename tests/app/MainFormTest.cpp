@@ -70,6 +70,54 @@ void MainFormTest::AddedFilesSurviveSaveAndReopen()
     QCOMPARE(form.StatusImageIndex1(), 0);
 }
 
+void MainFormTest::SaveAsksBeforeOverwritingAnotherProgramsChange_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("theirsKept");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel") << int(TChangedOnDiskAnswer::Cancel) << true << false;
+    QTest::newRow("overwrite") << int(TChangedOnDiskAnswer::Overwrite) << false << true;
+    QTest::newRow("save as") << int(TChangedOnDiskAnswer::SaveAs) << true << true;
+}
+
+void MainFormTest::SaveAsksBeforeOverwritingAnotherProgramsChange()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, theirsKept);
+    QFETCH(bool, saved);
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs, {});
+    Start(form);
+    AddTwoFiles(form, dialogs, *gTemp);
+    const QString target = gTemp->Path("packed.pyxa");
+    dialogs.SaveAnswers.push_back(target);
+    form.SaveBtClick();
+    QCoreApplication::processEvents();
+    QVERIFY(!form.SaveBt->isEnabled());
+
+    // Another program saves the container: same bytes, but a new file under the name.
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray theirs = file.readAll();
+    file.close();
+    QVERIFY(QFile::remove(target));
+    gTemp->WriteFile("packed.pyxa", theirs);
+
+    dialogs.OpenAnswers.push_back({gTemp->WriteFile("three.txt", "third file")});
+    form.AddFilesBtClick();
+    dialogs.ChangedOnDiskAnswers.push_back(TChangedOnDiskAnswer(answer));
+    if (TChangedOnDiskAnswer(answer) == TChangedOnDiskAnswer::SaveAs)
+        dialogs.SaveAnswers.push_back(gTemp->Path("mine.pyxa"));
+    form.SaveBtClick();
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs.ChangedOnDiskAnswers.empty());
+    QFile after(target);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll() == theirs, theirsKept);
+    QCOMPARE(form.SaveBt->isEnabled(), !saved);
+    QCOMPARE(form.StatusPanel3->text().startsWith("File \""), saved);
+}
+
 void MainFormTest::CloseQuestion_data()
 {
     QTest::addColumn<int>("answer");

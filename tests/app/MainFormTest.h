@@ -15,6 +15,8 @@ private slots:
     void CloseQuestion();
     void OpenQuestion_data();
     void OpenQuestion();
+    void SaveAsksBeforeOverwritingAnotherProgramsChange_data();
+    void SaveAsksBeforeOverwritingAnotherProgramsChange();
     void LockTogglesTitleAndCommands();
     void WorkingFolderGoesAtExit();
     void CommandLineOpensOnlyPyxaFiles_data();

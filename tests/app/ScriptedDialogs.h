@@ -49,6 +49,10 @@ public:
         const QString answer = Next(InputAnswers, "input \"" + prompt + "\"");
         return answer.isNull() ? std::nullopt : std::optional<QString>(answer);
     }
+    TChangedOnDiskAnswer ChangedOnDisk(QWidget*, const QString&, const QString& fileName) override
+    {
+        return Next(ChangedOnDiskAnswers, "changed-on-disk question for \"" + fileName + "\"");
+    }
     void About(QWidget*) override { ++AboutShown; }
     TPasswordAnswer Password(QWidget*, const TPasswordRequest& request, bool,
                              const std::function<void()>& requestCancel) override
@@ -65,12 +69,13 @@ public:
     std::vector<TShownBox> Boxes;
     std::vector<TFileDialogRequest> FileRequests;
     std::vector<TPasswordRequest> PasswordRequests;
-    std::vector<QStringList> InputRequests;       // caption, prompt, preset
-    std::deque<int> BoxAnswers;                   // mrNone: the user closes the box
-    std::deque<QStringList> OpenAnswers;          // empty: the user cancels
-    std::deque<QString> SaveAnswers;              // empty: the user cancels
-    std::deque<QString> FolderAnswers;            // empty: the user cancels
-    std::deque<TPasswordAnswer> PasswordAnswers;  // not Accepted: the user cancels
+    std::vector<QStringList> InputRequests;                 // caption, prompt, preset
+    std::deque<int> BoxAnswers;                             // mrNone: the user closes the box
+    std::deque<QStringList> OpenAnswers;                    // empty: the user cancels
+    std::deque<QString> SaveAnswers;                        // empty: the user cancels
+    std::deque<QString> FolderAnswers;                      // empty: the user cancels
+    std::deque<TPasswordAnswer> PasswordAnswers;            // not Accepted: the user cancels
+    std::deque<TChangedOnDiskAnswer> ChangedOnDiskAnswers;  // none scripted: the test fails
     int AboutShown = 0;
     std::function<void()> WhilePasswordAsked;  // runs while the password dialog would be open
     std::deque<QString> InputAnswers;          // a null QString answers as a cancelled dialog

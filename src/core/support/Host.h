@@ -62,9 +62,9 @@ struct TSaveTargetRequest {
 
 // What to do when another program changed the container on disk since it was read here.
 enum class TChangedOnDiskAnswer {
+    Cancel,     // first, so that a default answer overwrites nothing
     Overwrite,  // replace the other program's version with this catalogue
     SaveAs,     // keep it, and save this catalogue under another name
-    Cancel,
 };
 
 class THost {

@@ -10,6 +10,7 @@
 #include "support/ScratchFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -212,8 +213,8 @@ void KeepUnderFallbackName(TContainer& container, TScratchFile& created)
     fs::path saved = created.Release();
     fs::path fallback = saved;
     fallback.replace_extension(".pyxa");
-    std::error_code error;
-    if (!fs::exists(fallback, error) && ::rename(saved.c_str(), fallback.c_str()) == 0)
+    // Never over an existing file of that name.
+    if (::renameat2(AT_FDCWD, saved.c_str(), AT_FDCWD, fallback.c_str(), RENAME_NOREPLACE) == 0)
         saved = fallback;
     container.Host.TaskMessageBox("The renaming operation could not be completed.",
                                   "Your file was saved to \"" + saved.string() + "\"", miWarning, mbOK);

@@ -73,6 +73,19 @@ TEST_F(CliTransferTest, AddIntoAFolderAndNameClashes)
     EXPECT_NE(run.Err.find("No such folder: docs/x.txt"), std::string::npos);
 }
 
+TEST_F(CliTransferTest, NamesThatDifferOnlyInCaseComeBackAsTheyWere)
+{
+    WriteFile(dir / "include/xt_CONNMARK.h", "mark target");
+    WriteFile(dir / "include/xt_connmark.h", "mark match");
+    ASSERT_EQ(RunCli({"add", archive, Path("include")}).Status, 0);
+    EXPECT_EQ(RunCli({"list", archive}).Out, "include/\ninclude/xt_CONNMARK.h\ninclude/xt_connmark.h\n");
+
+    const auto run = RunCli({"extract", archive, "--to", Path("out")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(dir / "out/include/xt_CONNMARK.h"), "mark target");
+    EXPECT_EQ(ReadFile(dir / "out/include/xt_connmark.h"), "mark match");
+}
+
 TEST_F(CliTransferTest, MissingSourceFailsThatItemOnly)
 {
     auto run = RunCli({"add", archive, Path("src/top.txt"), Path("src/nothing")});

@@ -16,12 +16,17 @@ char FoldAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool SameText(const std::string& a, const std::string& b, TNameMatch match)
+{
+    return match == TNameMatch::Exact ? a == b : SameTextIgnoringCase(a, b);
+}
+
 bool SiblingTextMatches(const TCatalogue& tree, const TTreeNode* parent, const std::string& candidate,
-                        const TTreeNode* ignored)
+                        const TTreeNode* ignored, TNameMatch match)
 {
     for (int i = 0; i < tree.ChildCount(parent); ++i) {
         const TTreeNode* child = tree.Child(parent, i);
-        if (child != ignored && SameTextIgnoringCase(child->Text(), candidate))
+        if (child != ignored && SameText(child->Text(), candidate, match))
             return true;
     }
     return false;
@@ -59,19 +64,19 @@ std::string CleanItemName(const std::string& name)
 }
 
 std::string UniqueSiblingName(const TCatalogue& tree, const TTreeNode* parent, const std::string& wanted,
-                              const TTreeNode* ignored)
+                              const TTreeNode* ignored, TNameMatch match)
 {
     std::string candidate = wanted;
-    for (int n = 1; SiblingTextMatches(tree, parent, candidate, ignored); ++n)
+    for (int n = 1; SiblingTextMatches(tree, parent, candidate, ignored, match); ++n)
         candidate = wanted + " (" + std::to_string(n) + ")";
     return candidate;
 }
 
-std::string UniqueCopyName(const TCatalogue& tree, const std::string& wanted, const TTreeNode* parent)
+std::string UniqueCopyName(const TCatalogue& tree, const std::string& wanted, const TTreeNode* parent, TNameMatch match)
 {
     const std::string base = CleanItemName(wanted);
     std::string candidate = base;
-    for (int n = 1; SiblingTextMatches(tree, parent, candidate, nullptr); ++n)
+    for (int n = 1; SiblingTextMatches(tree, parent, candidate, nullptr, match); ++n)
         candidate = "Copy (" + std::to_string(n) + ") of " + base;
     return candidate;
 }
@@ -82,7 +87,7 @@ bool NameExistsAmongSiblings(const TCatalogue& tree, const TTreeNode* parent, co
     for (int i = 0; i < tree.ChildCount(parent); ++i) {
         const TTreeNode* child = tree.Child(parent, i);
         if (child->IsFolder() == isFolder &&
-            (ignoreCase ? SameTextIgnoringCase(child->Text(), name) : child->Text() == name))
+            SameText(child->Text(), name, ignoreCase ? TNameMatch::IgnoringCase : TNameMatch::Exact))
             return true;
     }
     return false;

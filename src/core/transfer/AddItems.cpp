@@ -70,7 +70,7 @@ TTreeNode* AddPackedFile(TContainer& container, TTreeNode* target, TPackedFile p
     TItemInfo& item = *packed.Item;
     host.SetStatusText("Adding \"" + item.Name + "\", please wait...");
     host.ProcessMessages();
-    item.Name = UniqueCopyName(container.Tree, item.Name, target);
+    item.Name = UniqueCopyName(container.Tree, item.Name, target, TNameMatch::Exact);
     item.Added = NowDateTimeZ();
     if (packed.Result != PackResult::Ok) {
         host.Display(ResultMessage(packed.Result), item.Name, ResultIcon(packed.Result), false, true);
@@ -151,7 +151,7 @@ TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const fs::pa
     TTreeNode* top = nodes[0];
     if (folder.filename().empty())
         top->Item().Name = "New Folder";
-    top->Item().Name = UniqueSiblingName(container.Tree, target, top->Item().Name, top);
+    top->Item().Name = UniqueSiblingName(container.Tree, target, top->Item().Name, top, TNameMatch::Exact);
     SortSubtree(container.Tree, top, container.Host);
     return top;
 }

@@ -58,6 +58,34 @@ TEST(UniqueNames, CountUpPastCaseInsensitiveClashes)
     EXPECT_EQ(UniqueSiblingName(tree, nullptr, "\xC3\xA9t\xC3\xA9", nullptr), "\xC3\xA9t\xC3\xA9");
 }
 
+struct MatchCase {
+    const char* Name;
+    TNameMatch Match;
+    std::string Wanted;
+    std::string Copy;     // from UniqueCopyName
+    std::string Sibling;  // from UniqueSiblingName
+};
+
+TEST(UniqueNames, ExactMatchCountsUpOnlyPastIdenticalNames)
+{
+    TCatalogue tree;
+    for (const char* name : {"a.txt", "Copy (1) of a.txt", "copy (2) of a.txt", "Docs", "docs (1)"})
+        tree.Add(nullptr, Item(name, false));
+    const MatchCase cases[] = {
+        {"same name, exact", TNameMatch::Exact, "a.txt", "Copy (2) of a.txt", "a.txt (1)"},
+        {"same name, folded", TNameMatch::IgnoringCase, "a.txt", "Copy (3) of a.txt", "a.txt (1)"},
+        {"other case, exact", TNameMatch::Exact, "A.TXT", "A.TXT", "A.TXT"},
+        {"other case, folded", TNameMatch::IgnoringCase, "A.TXT", "Copy (3) of A.TXT", "A.TXT (1)"},
+        {"folder, exact", TNameMatch::Exact, "docs", "docs", "docs"},
+        {"folder, folded", TNameMatch::IgnoringCase, "docs", "Copy (1) of docs", "docs (2)"},
+        {"numbered twin, exact", TNameMatch::Exact, "Docs", "Copy (1) of Docs", "Docs (1)"},
+    };
+    for (const MatchCase& c : cases) {
+        EXPECT_EQ(UniqueCopyName(tree, c.Wanted, nullptr, c.Match), c.Copy) << c.Name;
+        EXPECT_EQ(UniqueSiblingName(tree, nullptr, c.Wanted, nullptr, c.Match), c.Sibling) << c.Name;
+    }
+}
+
 TEST(UniqueNames, SiblingTestsKindAndCase)
 {
     TCatalogue tree;

@@ -1,3 +1,4 @@
+#include "editing/NameRules.h"
 #include "items/ItemPipeline.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
@@ -44,10 +45,13 @@ TEST_F(AddItemsTest, FilesArePackedPendingAndNamedUniquely)
 {
     test::WriteFile(dir / "src/a.txt", "alpha");
     test::WriteFile(dir / "src/other/A.TXT", "second alpha");
+    test::WriteFile(dir / "src/other/a.txt", "third");
     TAddCounters counters;
-    AddFiles(container, nullptr, {dir / "src/a.txt", dir / "src/other/A.TXT", dir / "src/missing"}, counters);
+    AddFiles(container, nullptr,
+             {dir / "src/a.txt", dir / "src/other/A.TXT", dir / "src/missing", dir / "src/other/a.txt"}, counters);
 
-    EXPECT_EQ(Paths(), (std::vector<std::string> {"a.txt", "Copy (1) of A.TXT"}));
+    EXPECT_EQ(Paths(), (std::vector<std::string> {"a.txt", "A.TXT", "Copy (1) of a.txt"}))
+        << "the disk tells names apart by case, so only the same name counts up";
     const TItemInfo& item = container.Tree.TopLevel(0)->Item();
     EXPECT_EQ(item.Index, -1);
     EXPECT_TRUE(fs::exists(item.TmpCmpFile));
@@ -56,8 +60,9 @@ TEST_F(AddItemsTest, FilesArePackedPendingAndNamedUniquely)
     EXPECT_TRUE(item.Original.Exists);
     EXPECT_FALSE(item.Encrypted);
     EXPECT_EQ(Unpacked(container.Tree.TopLevel(1)), "second alpha");
-    EXPECT_EQ(counters.FilesAdded, 2);
-    EXPECT_EQ(host.LastStatus(), "2 of 3 files successfully added. Total size: 17Bytes");
+    EXPECT_EQ(Unpacked(container.Tree.TopLevel(2)), "third");
+    EXPECT_EQ(counters.FilesAdded, 3);
+    EXPECT_EQ(host.LastStatus(), "3 of 4 files successfully added. Total size: 22Bytes");
     EXPECT_TRUE(host.Logged("Adding files"));
     EXPECT_TRUE(host.Logged("Operation completed"));
     EXPECT_TRUE(container.ModifiedInd && container.ModifiedDat);
@@ -102,19 +107,55 @@ TEST_F(AddItemsTest, FolderTreeComesInWithFilesBeforeSubfoldersAndSorted)
     test::WriteFile(dir / "Photos/.hidden", "h");
     fs::create_directories(dir / "Photos/Empty");
     auto clash = std::make_unique<TItemInfo>();
-    clash->Name = "photos";
+    clash->Name = "Photos";
     container.Tree.Add(nullptr, std::move(clash));
 
     TAddCounters counters;
     TTreeNode* top = AddFolder(container, nullptr, dir / "Photos/", counters);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Text(), "Photos (1)");
-    EXPECT_EQ(Paths(), (std::vector<std::string> {"photos", "Photos (1)/", "Photos (1)/Empty/", "Photos (1)/Trips/",
+    EXPECT_EQ(Paths(), (std::vector<std::string> {"Photos", "Photos (1)/", "Photos (1)/Empty/", "Photos (1)/Trips/",
                                                   "Photos (1)/Trips/2020/", "Photos (1)/Trips/2020/x.jpg",
                                                   "Photos (1)/.hidden", "Photos (1)/A.jpg", "Photos (1)/b.jpg"}));
     EXPECT_EQ(counters.FilesFound, 4);
     EXPECT_EQ(counters.FilesAdded, 4);
     EXPECT_EQ(host.LastStatus(), "4 of 4 files added. Total size: 4Bytes");
+}
+
+struct CaseTwinCase {
+    const char* Name;
+    std::vector<std::string> DiskFiles;  // below dir, under the folder "Tree"
+    std::vector<std::string> Existing;   // top-level folders already in the catalogue
+    std::vector<std::string> Paths;      // the catalogue after adding "Tree"
+};
+
+TEST_F(AddItemsTest, NamesThatDifferOnlyInCaseKeepTheirDiskNames)
+{
+    const CaseTwinCase cases[] = {
+        {"files in one folder",
+         {"xt_CONNMARK.h", "xt_connmark.h"},
+         {},
+         {"Tree/", "Tree/xt_CONNMARK.h", "Tree/xt_connmark.h"}},
+        {"folders in one folder",
+         {"Inc/a.h", "inc/a.h"},
+         {},
+         {"Tree/", "Tree/Inc/", "Tree/Inc/a.h", "Tree/inc/", "Tree/inc/a.h"}},
+        {"top folder beside its case twin", {"x"}, {"tree"}, {"tree/", "Tree/", "Tree/x"}},
+        {"top folder beside the same name", {"x"}, {"Tree"}, {"Tree/", "Tree (1)/", "Tree (1)/x"}},
+    };
+    for (const CaseTwinCase& c : cases) {
+        const test::TempDir disk;
+        for (const std::string& file : c.DiskFiles)
+            test::WriteFile(disk / "Tree" / file, file);
+        container.Tree.Clear();
+        for (const std::string& name : c.Existing)
+            AddFolderNode(container.Tree, nullptr, name);
+
+        TAddCounters counters;
+        AddFolder(container, nullptr, disk / "Tree", counters);
+        EXPECT_EQ(Paths(), c.Paths) << c.Name;
+        EXPECT_EQ(counters.FilesAdded, static_cast<int>(c.DiskFiles.size())) << c.Name;
+    }
 }
 
 TEST_F(AddItemsTest, OnlyEmptyFoldersAddNoFiles)

@@ -1,5 +1,7 @@
 #include "CliHost.h"
 
+#include "VisibleText.h"
+
 namespace pyxa::cli {
 
 CliHost::CliHost(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
@@ -15,23 +17,24 @@ void CliHost::EndProgress()
 
 void CliHost::Display(const std::string& text, const std::string& fileName, int icon, bool, bool)
 {
-    const std::string subject = fileName.empty() ? std::string() : ": " + fileName;
+    // Log entries carry names from the container and from the disk.
+    const std::string line = VisibleText(fileName.empty() ? text : text + ": " + fileName);
     switch (icon) {
     case liError:
     case liPassword:
         ++FErrors;
         EndProgress();
-        FErr << "error: " << text << subject << '\n';
+        FErr << "error: " << line << '\n';
         break;
     case liWarning:
         ++FWarnings;
         EndProgress();
-        FErr << "warning: " << text << subject << '\n';
+        FErr << "warning: " << line << '\n';
         break;
     default:
         if (Verbose) {
             EndProgress();
-            FOut << text << subject << '\n';
+            FOut << line << '\n';
         }
         break;
     }
@@ -41,7 +44,7 @@ void CliHost::SetStatusText(const std::string& text)
 {
     FLastStatus = text;
     if (Progress && !text.empty()) {
-        FErr << "\r\033[K" << text.substr(0, 100);
+        FErr << "\r\033[K" << VisibleText(text).substr(0, 100);
         FErr.flush();
         FProgressShown = true;
     }
@@ -51,9 +54,7 @@ int CliHost::TaskMessageBox(const std::string& instruction, const std::string& c
 {
     EndProgress();
     std::ostream& stream = icon == miInformation ? FOut : FErr;
-    stream << instruction;
-    if (!content.empty())
-        stream << ' ' << content;
+    stream << VisibleText(content.empty() ? instruction : instruction + ' ' + content);
     stream << '\n';
     if (ConfirmQuestions && (buttons & mbYes))
         return mrYes;

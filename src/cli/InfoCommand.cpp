@@ -1,9 +1,30 @@
 #include "ContainerCommand.h"
+#include "VisibleText.h"
 #include "container/ContainerInfo.h"
 
 namespace pyxa::cli {
 
 namespace {
+
+// info never saves, so the chosen item may carry its free texts as they will be printed: a line
+// break in a name or a comment then cannot end a line of the information.
+void MakeTextsVisible(TItemInfo& item)
+{
+    item.Name = VisibleText(item.Name);
+    item.Comments = VisibleText(item.Comments);
+}
+
+// The engine joins the lines with CR LF; the terminal wants line feeds.
+void PrintLines(std::ostream& out, const std::string& content)
+{
+    for (size_t start = 0;;) {
+        const size_t end = content.find("\r\n", start);
+        out << VisibleText(content.substr(start, end - start)) << '\n';
+        if (end == std::string::npos)
+            return;
+        start = end + 2;
+    }
+}
 
 class InfoCommand : public TContainerCommand {
 public:
@@ -24,17 +45,12 @@ protected:
             TTreeNode* node = session.FindItem(args.Positionals[1]);
             if (!node)
                 return ecUsage;
+            MakeTextsVisible(node->Item());
             session.Container.SetSelectedItem(node);
         }
         const TInfoText info = SelectedInfoText(session.Container);
-        std::ostream& out = session.Context.Out;
-        out << info.Instruction << '\n';
-        // The terminal wants plain line feeds.
-        for (char c : info.Content) {
-            if (c != '\r')
-                out << c;
-        }
-        out << '\n';
+        session.Context.Out << info.Instruction << '\n';
+        PrintLines(session.Context.Out, info.Content);
         return ecSuccess;
     }
 };

@@ -1,5 +1,6 @@
 #include "CataloguePath.h"
 #include "ContainerCommand.h"
+#include "VisibleText.h"
 #include "format/Iso8601.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ public:
     std::string Description() const override
     {
         return "Prints one line per item, each folder before its contents: the catalogue path with \"/\"\n"
-               "between names, folders ending in \"/\".";
+               "between names, folders ending in \"/\". Control characters, invisible format characters and\n"
+               "bytes that are not UTF-8 are shown as \\xNN, \\uNNNN or \\UNNNNNNNN; --json gives the exact names.";
     }
 
 protected:
@@ -50,11 +52,12 @@ protected:
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const TTreeNode* node : nodes)
                 items.push_back(ItemJson(*node));
-            // Names are not guaranteed to be valid UTF-8; replace what is not.
-            out << items.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            // Every character outside ASCII is escaped, so that no name can steer a terminal that shows
+            // the output; names are not guaranteed to be valid UTF-8, what is not is replaced.
+            out << items.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else {
             for (const TTreeNode* node : nodes)
-                out << CataloguePath(*node) << '\n';
+                out << VisibleText(CataloguePath(*node)) << '\n';
         }
         return ecSuccess;
     }

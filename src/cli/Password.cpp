@@ -1,5 +1,7 @@
 #include "Password.h"
 
+#include "VisibleText.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -74,7 +76,7 @@ std::optional<std::string> PromptWithoutEcho(const std::string& prompt)
 
 std::optional<std::string> PromptFor(const TPasswordRequest& request)
 {
-    std::cerr << request.Label << '\n';
+    std::cerr << VisibleText(request.Label) << '\n';
     std::optional<std::string> first = PromptWithoutEcho("Enter password: ");
     if (!first || request.Mode != 1)
         return first;

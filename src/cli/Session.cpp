@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CataloguePath.h"
+#include "VisibleText.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
 
@@ -56,7 +57,7 @@ TTreeNode* TSession::FindItem(const std::string& path)
 {
     TTreeNode* node = FindByPath(Container.Tree, path);
     if (!node)
-        Context.Err << "No such item: " << path << '\n';
+        Context.Err << "No such item: " << VisibleText(path) << '\n';
     return node;
 }
 
@@ -76,7 +77,7 @@ void TSession::PrintStatus()
 {
     Host.EndProgress();
     if (!Host.LastStatus().empty())
-        Context.Out << Host.LastStatus() << '\n';
+        Context.Out << VisibleText(Host.LastStatus()) << '\n';
 }
 
 }  // namespace pyxa::cli

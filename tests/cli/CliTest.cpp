@@ -107,6 +107,93 @@ TEST_F(CliReadTest, FailuresExitWithTwoAndSayWhy)
     }
 }
 
+// Names that try to retitle and recolour the terminal, forge a line, or hide behind a C1 control,
+// a direction override and bytes that are not UTF-8. The file's data is missing, so extracting
+// and testing it fail with its name.
+const std::string kHostileItems =
+    "  <Folder Name=\"&#27;]0;owned&#7;\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\">\n"
+    "    <File Name=\"fake&#13;&#10;line &#27;[31mred\" Size=\"4\" Added=\"\" Original=\"\" Comments=\"c&#27;[2J\" "
+    "Color=\"0\" Icon=\"0\" Encrypted=\"false\" Index=\"13\" Crc=\"0\"/>\n"
+    "  </Folder>\n"
+    "  <Folder Name=\"\xC2\x9B"
+    "1m\xE2\x80\xAEtxt.exe\xFF\" Added=\"\" Original=\"\" Color=\"0\" Icon=\"0\" Encrypted=\"false\"/>\n";
+const std::string kHostileFolder = "\x1B]0;owned\x07";
+const std::string kHostileFile = "fake\r\nline \x1B[31mred";
+const std::string kHostileOther = "\xC2\x9B"
+                                  "1m\xE2\x80\xAEtxt.exe\xFF";
+
+class CliHostileNameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::WriteFile(archive, test::ContainerBytes("", test::IndexDocumentText(kHostileItems)));
+    }
+
+    // Only printable text and line feeds: no control, no C1 control, no byte outside ASCII but
+    // those of the letters shown as themselves (none here).
+    static bool Printable(const std::string& text)
+    {
+        for (const char c : text) {
+            const auto code = static_cast<unsigned char>(c);
+            if ((code < 0x20 && c != '\n') || code >= 0x7F)
+                return false;
+        }
+        return true;
+    }
+
+    test::TempDir dir;
+    std::string archive = (dir / "hostile.pyxa").string();
+};
+
+struct HostileCase {
+    std::string Name;
+    std::vector<std::string> Args;  // after the command: "ARCHIVE" stands for the container
+    std::string Shown;              // in standard output or error
+};
+
+TEST_F(CliHostileNameTest, NoCommandPrintsANameRaw)
+{
+    const std::string file = kHostileFolder + "/" + kHostileFile;
+    const HostileCase cases[] = {
+        {"list",
+         {"list", "ARCHIVE"},
+         "\\x1B]0;owned\\x07/\n\\x1B]0;owned\\x07/fake\\x0D\\x0Aline \\x1B[31mred\n\\u009B1m\\u202Etxt.exe\\xFF/\n"},
+        {"info on the file", {"info", "ARCHIVE", file}, "Name: \"fake\\x0D\\x0Aline \\x1B[31mred\"\n"},
+        {"info comments", {"info", "ARCHIVE", file}, "\nComments: c\\x1B[2J\n"},
+        {"info on the folder", {"info", "ARCHIVE", kHostileOther}, "Name: \"\\u009B1m\\u202Etxt.exe\\xFF\"\n"},
+        {"extract", {"extract", "ARCHIVE", "--to", (dir / "out").string()}, ": fake\\x0D\\x0Aline \\x1B[31mred\n"},
+        {"test", {"test", "ARCHIVE"}, ": fake\\x0D\\x0Aline \\x1B[31mred\n"},
+        {"missing item", {"info", "ARCHIVE", kHostileFolder + "/x"}, "No such item: \\x1B]0;owned\\x07/x\n"},
+    };
+    for (const HostileCase& c : cases) {
+        std::vector<std::string> args = c.Args;
+        for (std::string& arg : args) {
+            if (arg == "ARCHIVE")
+                arg = archive;
+        }
+        const CliRun run = RunCli(args);
+        EXPECT_TRUE(Printable(run.Out)) << c.Name << ":\n" << run.Out;
+        EXPECT_TRUE(Printable(run.Err)) << c.Name << ":\n" << run.Err;
+        EXPECT_NE((run.Out + run.Err).find(c.Shown), std::string::npos) << c.Name << ":\n" << run.Out << run.Err;
+    }
+}
+
+TEST_F(CliHostileNameTest, ListJsonKeepsTheExactNamesEscaped)
+{
+    const CliRun run = RunCli({"list", "--json", archive});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(Printable(run.Out)) << run.Out;
+    const auto items = nlohmann::json::parse(run.Out);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]["name"], kHostileFolder);
+    EXPECT_EQ(items[1]["name"], kHostileFile);
+    EXPECT_EQ(items[1]["path"], kHostileFolder + "/" + kHostileFile);
+    EXPECT_EQ(items[1]["comments"], "c\x1B[2J");
+    // JSON holds only Unicode text: the byte that is not UTF-8 becomes U+FFFD.
+    EXPECT_EQ(items[2]["name"], "\xC2\x9B"
+                                "1m\xE2\x80\xAEtxt.exe\xEF\xBF\xBD");
+}
+
 TEST(CliHelp, OverviewAndEveryCommandExplainThemselves)
 {
     const CliRun overview = RunCli({"--help"});

@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include <exception>
+#include <iostream>
 
 namespace pyxa::cli {
 
@@ -27,6 +28,12 @@ void PrintOverview(std::ostream& out, const std::vector<std::unique_ptr<TCommand
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool interactive)
 {
+    return RunCli(args, std::cin, out, err, interactive);
+}
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           bool interactive)
+{
     const std::vector<std::unique_ptr<TCommand>> commands = AllCommands();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintOverview(args.empty() ? err : out, commands);
@@ -47,7 +54,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             err << "pyxa-cli " << command->Name() << ": " << parsed.Error << '\n';
             return ecUsage;
         }
-        TCliContext context {out, err, interactive};
+        TCliContext context {out, err, interactive, in};
         try {
             return command->Execute(parsed, context);
         } catch (const std::exception& error) {

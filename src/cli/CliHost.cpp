@@ -2,7 +2,27 @@
 
 #include "VisibleText.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace pyxa::cli {
+
+namespace {
+
+// Only y or yes goes ahead, in any case and with blanks around; an empty line or the end of the
+// input is the default No.
+bool ReadYes(std::istream& answers)
+{
+    std::string line;
+    std::getline(answers, line);
+    line.erase(0, line.find_first_not_of(" \t"));
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return line == "y" || line == "yes";
+}
+
+}  // namespace
 
 CliHost::CliHost(std::ostream& out, std::ostream& err) : FOut(out), FErr(err) {}
 
@@ -55,6 +75,13 @@ int CliHost::TaskMessageBox(const std::string& instruction, const std::string& c
     EndProgress();
     std::ostream& stream = icon == miInformation ? FOut : FErr;
     stream << VisibleText(content.empty() ? instruction : instruction + ' ' + content);
+    if ((buttons & mbYes) && Answers && !ConfirmQuestions) {
+        stream << " [y/N] " << std::flush;
+        const bool yes = ReadYes(*Answers);
+        if (Answers->eof())
+            stream << '\n';
+        return yes ? mrYes : mrNo;
+    }
     stream << '\n';
     if (ConfirmQuestions && (buttons & mbYes))
         return mrYes;

@@ -6,6 +6,7 @@
 #include "support/Host.h"
 
 #include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -38,9 +39,10 @@ public:
     std::string SaveTarget;
     // False when passwords can come from nowhere: a refused request then fails only its item.
     bool CanAskUser = false;
-    bool ConfirmQuestions = false;  // the command itself was the user's "yes"
-    bool Verbose = false;           // shows information entries too
-    bool Progress = false;          // status texts overwrite one line on standard error
+    bool ConfirmQuestions = false;    // the command itself was the user's "yes"
+    std::istream* Answers = nullptr;  // set: a person answers yes/no questions here, y or yes going ahead
+    bool Verbose = false;             // shows information entries too
+    bool Progress = false;            // status texts overwrite one line on standard error
 
 private:
     std::ostream& FOut;

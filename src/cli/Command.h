@@ -3,6 +3,7 @@
 
 #include "Args.h"
 
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,7 +20,8 @@ enum TExitCode : int {
 struct TCliContext {
     std::ostream& Out;
     std::ostream& Err;
-    bool Interactive = false;  // a person at a terminal can be asked for passwords
+    bool Interactive = false;  // a person at a terminal can be asked for passwords and answers
+    std::istream& In;          // where that person's answers come from
 };
 
 class TCommand {

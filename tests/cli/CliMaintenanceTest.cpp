@@ -2,7 +2,10 @@
 #include "support/TempDir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace pyxa {
 namespace {
@@ -11,6 +14,8 @@ namespace fs = std::filesystem;
 using test::ReadFile;
 using test::RunCli;
 using test::WriteFile;
+
+const std::string kAsked = "Selected file/s will be securely deleted... Are you sure you want to continue?\n";
 
 class CliMaintenanceTest : public ::testing::Test {
 protected:
@@ -81,19 +86,77 @@ TEST_F(CliMaintenanceTest, EncryptAndDecryptFolderFileAndEverything)
     EXPECT_EQ(ReadFile(dir / "out/docs/b.txt"), std::string(5000, 'b'));
 }
 
-TEST_F(CliMaintenanceTest, WipeDeletesWhatItCanAndReportsTheRest)
+TEST_F(CliMaintenanceTest, WipeDeletesWhatItCanAndNamesTheRest)
 {
     WriteFile(dir / "secret.txt", "top secret");
     fs::create_symlink(dir / "src/c.txt", dir / "link.txt");
-    auto run = RunCli({"wipe", Path("secret.txt"), Path("link.txt"), Path("absent.txt")});
+    auto run = RunCli({"wipe", "--yes", Path("secret.txt"), Path("link.txt"), Path("absent.txt"), Path("src")});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Out.find("1 of 3 file/s securely deleted."), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("1 of 4 file/s securely deleted."), std::string::npos) << run.Out;
     EXPECT_FALSE(fs::exists(dir / "secret.txt"));
     EXPECT_EQ(ReadFile(dir / "src/c.txt"), "gamma") << "a link's target is never wiped";
+    EXPECT_EQ(run.Err,
+              kAsked + "error: Not a regular file (links, folders and devices are left alone): " + Path("link.txt") +
+                  "\nerror: File not found: " + Path("absent.txt") +
+                  "\nerror: Not a regular file (links, folders and devices are left alone): " + Path("src") + "\n");
 
     WriteFile(dir / "one.txt", "1");
-    EXPECT_EQ(RunCli({"wipe", Path("one.txt")}).Status, 0);
+    run = RunCli({"wipe", Path("one.txt"), "--yes"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, kAsked);
     EXPECT_FALSE(fs::exists(dir / "one.txt"));
+}
+
+TEST_F(CliMaintenanceTest, WipeNamesAFileInUse)
+{
+    WriteFile(dir / "held.txt", "keep me");
+    const int held = ::open((dir / "held.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const auto run = RunCli({"wipe", "--yes", Path("held.txt")});
+    ::close(held);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, kAsked + "error: The file is in use by another program: " + Path("held.txt") + "\n");
+    EXPECT_EQ(ReadFile(dir / "held.txt"), "keep me");
+}
+
+struct WipeAnswerCase {
+    std::string Name;
+    bool Terminal;
+    std::string Typed;  // at the terminal
+    bool Yes;           // --yes given
+    int Status;
+    bool Wiped;
+    std::string ErrContains;
+};
+
+TEST_F(CliMaintenanceTest, WipeAsksOnATerminalAndNeedsYesElsewhere)
+{
+    const std::string prompt = "Selected file/s will be securely deleted... Are you sure you want to continue? [y/N] ";
+    const WipeAnswerCase cases[] = {
+        {"y", true, "y\n", false, 0, true, prompt},
+        {"yes in capitals with blanks", true, "  YES \n", false, 0, true, prompt},
+        {"empty line", true, "\n", false, 1, false, prompt},
+        {"n", true, "n\n", false, 1, false, prompt},
+        {"another word", true, "yess\n", false, 1, false, prompt},
+        {"end of input", true, "", false, 1, false, prompt},
+        {"--yes at a terminal", true, "n\n", true, 0, true, "Are you sure you want to continue?\n"},
+        {"no terminal", false, "", false, 2, false, "nothing wiped: there is no terminal to confirm on; give --yes"},
+        {"--yes without a terminal", false, "", true, 0, true, "Are you sure you want to continue?\n"},
+    };
+    for (const WipeAnswerCase& c : cases) {
+        const fs::path file = dir / "doomed.txt";
+        WriteFile(file, "doomed");
+        std::vector<std::string> args = {"wipe", file.string()};
+        if (c.Yes)
+            args.push_back("--yes");
+        const test::CliRun run = c.Terminal ? test::RunCliAtTerminal(args, c.Typed) : RunCli(args);
+        EXPECT_EQ(run.Status, c.Status) << c.Name << ": " << run.Err;
+        EXPECT_EQ(fs::exists(file), !c.Wiped) << c.Name;
+        EXPECT_NE(run.Err.find(c.ErrContains), std::string::npos) << c.Name << ": " << run.Err;
+        if (c.Status == 1) {
+            EXPECT_NE(run.Out.find("Operation cancelled."), std::string::npos) << c.Name << ": " << run.Out;
+        }
+    }
 }
 
 }  // namespace

@@ -26,4 +26,17 @@ inline CliRun RunCli(const std::vector<std::string>& args)
     return run;
 }
 
+// As at a terminal where the user types the given text.
+inline CliRun RunCliAtTerminal(const std::vector<std::string>& args, const std::string& typed)
+{
+    std::istringstream in(typed);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.Status = cli::RunCli(args, in, out, err, true);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
 }  // namespace pyxa::test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <random>
 #include <sys/stat.h>
 
@@ -24,10 +25,14 @@ void FillPattern(TPattern& pattern, std::mt19937& generator)
 }
 
 // The path itself must be a regular file: a link would lead the passes to its target.
-bool IsRegularFileItself(const fs::path& path)
+WipeResult CheckRegularFileItself(const fs::path& path)
 {
     struct stat info {};
-    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (path.empty())
+        return WipeResult::NotFound;
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? WipeResult::NotFound : WipeResult::CannotOpen;
+    return S_ISREG(info.st_mode) ? WipeResult::Ok : WipeResult::NotRegularFile;
 }
 
 // One pass over the size the file has at its start: the pattern repeated in pieces, so the file
@@ -49,32 +54,48 @@ bool OverwritePass(TFileStream& file, const TPattern& pattern, int pass, const T
     return file.Sync();
 }
 
-bool Overwrite(const fs::path& path, const TWipeProgress& progress)
+WipeResult Overwrite(const fs::path& path, const TWipeProgress& progress)
 {
     TFileStream file;
-    if (!file.Open(path, TFileMode::ReadWrite) || !file.TryLockExclusive())
-        return false;
+    if (!file.Open(path, TFileMode::ReadWrite))
+        return WipeResult::CannotOpen;
+    if (!file.TryLockExclusive())
+        return WipeResult::InUse;
     std::mt19937 generator {std::random_device {}()};
     TPattern pattern {};
     for (int pass = 1; pass <= kWipePasses; ++pass) {
         FillPattern(pattern, generator);
         if (!OverwritePass(file, pattern, pass, progress))
-            return false;
+            return WipeResult::CannotOverwrite;
     }
-    return file.Close();
+    return file.Close() ? WipeResult::Ok : WipeResult::CannotOverwrite;
 }
 
 }  // namespace
 
-bool WipeFile(const fs::path& path, const TWipeProgress& progress)
+WipeResult WipeFile(const fs::path& path, const TWipeProgress& progress)
 {
-    if (!IsRegularFileItself(path))
-        return false;
+    if (const WipeResult kind = CheckRegularFileItself(path); kind != WipeResult::Ok)
+        return kind;
     ClearReadOnly(path);
-    if (!Overwrite(path, progress))
-        return false;
+    if (const WipeResult overwritten = Overwrite(path, progress); overwritten != WipeResult::Ok)
+        return overwritten;
     std::error_code error;
-    return fs::remove(path, error);
+    return fs::remove(path, error) ? WipeResult::Ok : WipeResult::CannotDelete;
+}
+
+std::string ResultMessage(WipeResult code)
+{
+    switch (code) {
+    case WipeResult::Ok: return "";
+    case WipeResult::NotFound: return "File not found";
+    case WipeResult::NotRegularFile: return "Not a regular file (links, folders and devices are left alone)";
+    case WipeResult::CannotOpen: return "Cannot open the file for writing";
+    case WipeResult::InUse: return "The file is in use by another program";
+    case WipeResult::CannotOverwrite: return "A write failed; the file is left partly overwritten";
+    case WipeResult::CannotDelete: return "Overwritten, but the file cannot be deleted";
+    }
+    return "";
 }
 
 }  // namespace pyxa

@@ -38,17 +38,27 @@ void ReportWipedCount(THost& host, int wiped, size_t chosen)
     host.SetStatusText(std::to_string(wiped) + " of " + std::to_string(chosen) + " file/s securely deleted.");
 }
 
-// True when the file was wiped; the open container is refused with a box.
-bool WipeChosenFile(THost& host, const fs::path& path, const fs::path& currentFile)
+// Why a chosen path that is no file (nor a link to one) was skipped.
+std::string SkippedReason(const fs::path& path)
 {
+    std::error_code error;
+    const bool somethingThere = fs::exists(fs::symlink_status(path, error));
+    return ResultMessage(somethingThere ? WipeResult::NotRegularFile : WipeResult::NotFound);
+}
+
+// Empty when the file was wiped, else why not; the open container is refused with a box.
+std::string WipeChosenFile(THost& host, const fs::path& path, const fs::path& currentFile)
+{
+    if (!FileExists(path))
+        return SkippedReason(path);
     if (IsCurrentContainer(path, currentFile)) {
         host.TaskMessageBox("You cannot wipe the current Pyxa file using this option.",
                             "Please use the option provided for that task.", miWarning, mbOK);
-        return false;
+        return "The open container is wiped with its own command";
     }
     host.SetStatusText("Wiping file \"" + NameWithoutFolder(path) + "\"...");
     host.ProcessMessages();
-    return WipeFile(path, MessageLoopProgress(host));
+    return ResultMessage(WipeFile(path, MessageLoopProgress(host)));
 }
 
 }  // namespace
@@ -66,8 +76,11 @@ TWipeRun WipeChosenFiles(THost& host, const std::vector<fs::path>& chosen, const
         return run;
     }
     for (const fs::path& path : chosen) {
-        if (FileExists(path) && WipeChosenFile(host, path, currentFile))
+        std::string reason = WipeChosenFile(host, path, currentFile);
+        if (reason.empty())
             ++run.Wiped;
+        else
+            run.Failed.push_back({path, std::move(reason)});
     }
     ReportWipedCount(host, run.Wiped, chosen.size());
     return run;
@@ -79,7 +92,8 @@ bool WipeCurrentPyxaFile(TContainer& container)
     if (!Confirmed(host, "This Pyxa file will be securely deleted and all files will be lost..."))
         return false;
     host.SetBusy(true, false);
-    const bool failed = FileExists(container.FileName()) && !WipeFile(container.FileName(), MessageLoopProgress(host));
+    const bool failed =
+        FileExists(container.FileName()) && WipeFile(container.FileName(), MessageLoopProgress(host)) != WipeResult::Ok;
     // The window may stay open (the user can refuse the close), so it must not stay busy.
     host.SetBusy(false, false);
     if (failed) {

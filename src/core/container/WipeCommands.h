@@ -7,13 +7,21 @@
 #include "support/Host.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace pyxa {
 
+// A chosen file that was not wiped, and why.
+struct TWipeFailure {
+    std::filesystem::path Path;
+    std::string Reason;
+};
+
 struct TWipeRun {
     bool Cancelled = false;  // the user did not confirm
     int Wiped = 0;
+    std::vector<TWipeFailure> Failed;  // in the order chosen
 };
 
 // "Wipe securely another file...": chosen is the dialog's selection in its order, empty when the

@@ -58,7 +58,7 @@ TEST_F(WipeFileTest, OverwritesThreeTimesInPiecesThenDeletes)
         }
     };
 
-    EXPECT_TRUE(WipeFile(File, progress));
+    EXPECT_EQ(WipeFile(File, progress), WipeResult::Ok);
 
     EXPECT_FALSE(fs::exists(File));
     std::vector<std::pair<int, int64_t>> expected;
@@ -81,7 +81,7 @@ TEST_F(WipeFileTest, OverwritesThreeTimesInPiecesThenDeletes)
 TEST_F(WipeFileTest, EmptyFileIsDeletedWithoutWrites)
 {
     WriteFile(File, "");
-    EXPECT_TRUE(WipeFile(File, Recorder()));
+    EXPECT_EQ(WipeFile(File, Recorder()), WipeResult::Ok);
     EXPECT_FALSE(fs::exists(File));
     EXPECT_TRUE(Pieces.empty());
 }
@@ -90,7 +90,7 @@ TEST_F(WipeFileTest, ReadOnlyFileIsWiped)
 {
     WriteFile(File, Original(5000));
     fs::permissions(File, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_TRUE(WipeFile(File, Recorder()));
+    EXPECT_EQ(WipeFile(File, Recorder()), WipeResult::Ok);
     EXPECT_FALSE(fs::exists(File));
     EXPECT_EQ(Pieces.size(), 6u);
 }
@@ -103,7 +103,7 @@ TEST_F(WipeFileTest, WriteFailureLeavesTheFileUnderItsName)
     } restore;
     FailFileWritesAfter(5000);
 
-    EXPECT_FALSE(WipeFile(File, Recorder()));
+    EXPECT_EQ(WipeFile(File, Recorder()), WipeResult::CannotOverwrite);
 
     EXPECT_TRUE(fs::exists(File));
     EXPECT_EQ(fs::file_size(File), 10000u);
@@ -138,6 +138,15 @@ const char* RefusedName(Refused refused)
     case Refused::LockedByAnotherHolder: return "LockedByAnotherHolder";
     }
     return "Unknown";
+}
+
+WipeResult RefusalResult(Refused refused)
+{
+    switch (refused) {
+    case Refused::Missing: return WipeResult::NotFound;
+    case Refused::LockedByAnotherHolder: return WipeResult::InUse;
+    default: return WipeResult::NotRegularFile;
+    }
 }
 
 void PrintTo(Refused refused, std::ostream* out)
@@ -180,7 +189,7 @@ TEST_P(WipeRefused, ChangesNothing)
     const fs::path path = Prepare();
     const auto before = Snapshot(Dir.Path());
 
-    EXPECT_FALSE(WipeFile(path, Recorder()));
+    EXPECT_EQ(WipeFile(path, Recorder()), RefusalResult(GetParam()));
 
     EXPECT_TRUE(Pieces.empty());
     EXPECT_EQ(Snapshot(Dir.Path()), before);

@@ -95,6 +95,11 @@ TEST_F(WipeCommandsTest, ChosenFilesSkipTheMissingAndTheCurrentContainer)
     ExpectRefusalBox(1);
     EXPECT_EQ(Host.Status, (std::vector<std::string> {"Wiping file \"a.txt\"...", "Wiping file \"b.txt\"...",
                                                       "2 of 4 file/s securely deleted."}));
+    ASSERT_EQ(run.Failed.size(), 2u);
+    EXPECT_EQ(run.Failed[0].Path, Archive);
+    EXPECT_EQ(run.Failed[0].Reason, "The open container is wiped with its own command");
+    EXPECT_EQ(run.Failed[1].Path, Dir / "gone.txt");
+    EXPECT_EQ(run.Failed[1].Reason, "File not found");
 }
 
 enum class Alias { SamePath, OtherSpelling, ThroughFolderLink, HardLink };

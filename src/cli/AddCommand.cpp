@@ -1,5 +1,6 @@
 #include "CataloguePath.h"
 #include "ContainerCommand.h"
+#include "VisibleText.h"
 #include "transfer/AddItems.h"
 
 namespace pyxa::cli {
@@ -8,20 +9,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Adds the sources in the order given: runs of files together, each folder on its own. False when
-// a source is missing or a file found could not be added.
-bool AddSources(TSession& session, TTreeNode* target, const std::vector<std::string>& sources)
+struct TAddOutcome {
+    bool AllAdded = true;
+    // The totals of each add, printed only once the save has kept what they count.
+    std::vector<std::string> Totals;
+};
+
+// Adds the sources in the order given: runs of files together, each folder on its own. AllAdded
+// is false when a source is missing or a file found could not be added.
+TAddOutcome AddSources(TSession& session, TTreeNode* target, const std::vector<std::string>& sources)
 {
-    bool allAdded = true;
+    TAddOutcome outcome;
     std::error_code error;
     std::vector<fs::path> files;
+    const auto took = [&](const TAddCounters& counters) {
+        outcome.Totals.push_back(session.Host.LastStatus());
+        outcome.AllAdded = outcome.AllAdded && counters.FilesAdded == counters.FilesFound;
+    };
     const auto addFiles = [&] {
         if (files.empty())
             return;
         TAddCounters counters;
         AddFiles(session.Container, target, files, counters);
-        session.PrintStatus();
-        allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
+        took(counters);
         files.clear();
     };
     for (const fs::path source : sources) {
@@ -29,17 +39,16 @@ bool AddSources(TSession& session, TTreeNode* target, const std::vector<std::str
             addFiles();
             TAddCounters counters;
             AddFolder(session.Container, target, source, counters);
-            session.PrintStatus();
-            allAdded = allAdded && counters.FilesAdded == counters.FilesFound;
+            took(counters);
         } else if (fs::exists(source, error)) {
             files.push_back(source);
         } else {
-            session.Context.Err << "error: Input file not found: " << source.string() << '\n';
-            allAdded = false;
+            session.Context.Err << "error: Input file not found: " << VisibleText(source.string()) << '\n';
+            outcome.AllAdded = false;
         }
     }
     addFiles();
-    return allAdded;
+    return outcome;
 }
 
 class AddCommand : public TContainerCommand {
@@ -78,11 +87,17 @@ protected:
         if (session.GivenPassword)
             session.Container.SetGlobalPassword(*session.GivenPassword);
         const std::vector<std::string> sources(args.Positionals.begin() + 1, args.Positionals.end());
-        const bool allAdded = AddSources(session, target, sources);
-        if (!session.Save(args.Positionals[0]))
+        const TAddOutcome outcome = AddSources(session, target, sources);
+        const SaveResult saved = session.Save(args.Positionals[0]);
+        if (saved != SaveResult::Ok) {
+            const std::string why = ResultMessage(saved);
+            session.Context.Err << "error: Files not added: " << (why.empty() ? "File not saved." : why) << '\n';
             return ecItemsFailed;
+        }
+        for (const std::string& totals : outcome.Totals)
+            session.Context.Out << VisibleText(totals) << '\n';
         session.PrintStatus();
-        return allAdded ? ecSuccess : ecItemsFailed;
+        return outcome.AllAdded ? ecSuccess : ecItemsFailed;
     }
 };
 

@@ -20,7 +20,7 @@ protected:
 
     int Run(TSession& session, const TParsedArgs& args) override
     {
-        if (!session.Save(args.Positionals[0]))
+        if (session.Save(args.Positionals[0]) != SaveResult::Ok)
             return ecItemsFailed;
         session.Context.Out << "Created " << session.Container.FileName().string() << '\n';
         return ecSuccess;

@@ -49,7 +49,7 @@ protected:
         session.PrintStatus();
         if (!totals)
             return ecItemsFailed;
-        if (container.Modified() && !session.Save(args.Positionals[0]))
+        if (container.Modified() && session.Save(args.Positionals[0]) != SaveResult::Ok)
             return ecItemsFailed;
         session.PrintStatus();
         const bool clean = !totals->Cancelled && session.Host.ErrorCount() == 0;

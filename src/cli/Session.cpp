@@ -36,21 +36,17 @@ bool TSession::Open(const std::filesystem::path& archive)
     return false;
 }
 
-bool TSession::Save(const std::filesystem::path& archive)
+SaveResult TSession::Save(const std::filesystem::path& archive)
 {
     Host.SaveTarget = archive.string();
     // A container that another program created since this run began is not this run's to replace.
-    if (Container.FileName().empty() && std::filesystem::exists(archive)) {
-        Context.Err << ResultMessage(SaveResult::ContainerChanged) << '\n';
-        return false;
-    }
+    if (Container.FileName().empty() && std::filesystem::exists(archive))
+        return SaveResult::ContainerChanged;
     const SaveResult result = SaveContainer(Container, false);
     Host.EndProgress();
-    if (result == SaveResult::Ok)
-        return true;
     if (result == SaveResult::NoTarget)
         Context.Err << "File not saved.\n";
-    return false;
+    return result;
 }
 
 TTreeNode* TSession::FindItem(const std::string& path)

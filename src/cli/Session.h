@@ -7,6 +7,7 @@
 #include "Password.h"
 #include "model/Container.h"
 #include "support/FileLock.h"
+#include "support/Results.h"
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ public:
     // Opens a container; on failure prints its message and returns false.
     bool Open(const std::filesystem::path& archive);
     // Saves the catalogue to the open container, or to archive for a new one; prints a failure.
-    bool Save(const std::filesystem::path& archive);
+    SaveResult Save(const std::filesystem::path& archive);
     // The item a catalogue path names; nullptr, with a message, when there is none.
     TTreeNode* FindItem(const std::string& path);
     // Takes the run's password from the options; false (with a message) when a named source is unusable.

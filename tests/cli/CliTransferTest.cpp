@@ -86,6 +86,26 @@ TEST_F(CliTransferTest, NamesThatDifferOnlyInCaseComeBackAsTheyWere)
     EXPECT_EQ(ReadFile(dir / "out/include/xt_connmark.h"), "mark match");
 }
 
+TEST_F(CliTransferTest, TotalsArePrintedOnlyOnceTheSaveKeptThem)
+{
+    auto run = RunCli({"add", archive, Path("src/top.txt")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("1 file added. File size: 3Bytes\nFile \"box.pyxa\" saved.", 0), 0u) << run.Out;
+
+    const std::string unreachable = Path("no/such/folder/box.pyxa");
+    const std::vector<std::vector<std::string>> sourceSets = {
+        {Path("src/top.txt")}, {Path("src/docs")}, {Path("src/top.txt"), Path("src/docs")}};
+    for (const auto& sources : sourceSets) {
+        std::vector<std::string> args = {"add", unreachable};
+        args.insert(args.end(), sources.begin(), sources.end());
+        run = RunCli(args);
+        EXPECT_EQ(run.Status, 1) << sources.size();
+        EXPECT_EQ(run.Out.find("added"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Err.find("error: Files not added: "), std::string::npos) << run.Err;
+        EXPECT_FALSE(fs::exists(unreachable));
+    }
+}
+
 TEST_F(CliTransferTest, MissingSourceFailsThatItemOnly)
 {
     auto run = RunCli({"add", archive, Path("src/top.txt"), Path("src/nothing")});

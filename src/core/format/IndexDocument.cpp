@@ -145,10 +145,10 @@ bool ReadBoolean(const pugi::xml_node& element, const char* name)
 }
 
 // A missing date is the current moment; an empty or unreadable one is not set.
-TDateTimeZ ReadDate(const pugi::xml_node& element, const char* name)
+TDateTimeZ ReadDate(const pugi::xml_node& element, const char* name, const TDateTimeZ& now)
 {
     const pugi::xml_attribute attribute = element.attribute(name);
-    return attribute ? IsoToDateTimeZ(attribute.value()) : NowDateTimeZ();
+    return attribute ? IsoToDateTimeZ(attribute.value(), now) : now;
 }
 
 pugi::xml_node FirstChildElement(const pugi::xml_node& node)
@@ -165,6 +165,33 @@ pugi::xml_node NextSiblingElement(const pugi::xml_node& node)
     while (sibling && sibling.type() != pugi::node_element)
         sibling = sibling.next_sibling();
     return sibling;
+}
+
+// now: the moment a missing date stands for.
+TTreeNode* AddItem(const pugi::xml_node& element, TCatalogue& tree, TTreeNode* parent, const TDateTimeZ& now)
+{
+    auto item = std::make_unique<TItemInfo>();
+    item->IsFolder = std::strcmp(element.name(), kFolderElement) == 0;
+    const pugi::xml_attribute name = element.attribute(kName);
+    item->Name = name ? name.value() : kNoName;
+    item->Added = ReadDate(element, kAdded, now);
+    item->Original = ReadDate(element, kOriginal, now);
+    item->Comments = element.attribute(kComments).value();
+    item->Color = ReadNumber<int32_t>(element, kColor, 0);
+    item->Icon = ReadNumber<int32_t>(element, kIcon, 0);
+    item->Encrypted = ReadBoolean(element, kEncrypted);
+    // A folder keeps the record's Size 0, Index -1 and Crc 0; a file's TmpPass stays empty.
+    if (item->IsFolder) {
+        item->TmpPass = DecodeFolderPassword(element.attribute(kPassword).value());
+    } else {
+        item->Size = ReadNumber<int64_t>(element, kSize, 0, 0);
+        item->Index = ReadNumber<int64_t>(element, kIndex, -1, -1);
+        item->Crc = ReadCrc(element);
+    }
+    TTreeNode* node = tree.Add(parent, std::move(item));
+    node->ImageIndex = 0;
+    node->StateIndex = -1;
+    return node;
 }
 
 }  // namespace
@@ -200,55 +227,41 @@ pugi::xml_node AddIndexElement(const TTreeNode& node, pugi::xml_node parent)
     return element;
 }
 
-void ReadIndexTree(const pugi::xml_document& document, TCatalogue& tree)
+void ReadIndexTree(pugi::xml_document& document, TCatalogue& tree)
 {
     // Iterative walk over the element links: a hostile document may nest very deeply. A file
     // never has children, so elements inside a file element are skipped with their subtrees.
+    // Each element is removed as soon as its item and its children are made: the document gives
+    // its memory back while the tree grows, so the two never need their full size at once.
+    const TDateTimeZ now = NowDateTimeZ();
     const pugi::xml_node root = document.document_element();
     TTreeNode* parent = nullptr;
     pugi::xml_node element = FirstChildElement(root);
     while (element) {
-        TTreeNode* node = AddItemFromElement(element, tree, parent);
+        TTreeNode* node = AddItem(element, tree, parent, now);
         const pugi::xml_node child = node->IsFolder() ? FirstChildElement(element) : pugi::xml_node();
         if (child) {
             parent = node;
             element = child;
             continue;
         }
-        pugi::xml_node next = NextSiblingElement(element);
-        while (!next && element.parent() != root) {
-            element = element.parent();
+        for (;;) {
+            pugi::xml_node above = element.parent();
+            const pugi::xml_node next = NextSiblingElement(element);
+            above.remove_child(element);
+            if (next || above == root) {
+                element = next;
+                break;
+            }
+            element = above;
             parent = parent->Parent();
-            next = NextSiblingElement(element);
         }
-        element = next;
     }
 }
 
 TTreeNode* AddItemFromElement(const pugi::xml_node& element, TCatalogue& tree, TTreeNode* parent)
 {
-    auto item = std::make_unique<TItemInfo>();
-    item->IsFolder = std::strcmp(element.name(), kFolderElement) == 0;
-    const pugi::xml_attribute name = element.attribute(kName);
-    item->Name = name ? name.value() : kNoName;
-    item->Added = ReadDate(element, kAdded);
-    item->Original = ReadDate(element, kOriginal);
-    item->Comments = element.attribute(kComments).value();
-    item->Color = ReadNumber<int32_t>(element, kColor, 0);
-    item->Icon = ReadNumber<int32_t>(element, kIcon, 0);
-    item->Encrypted = ReadBoolean(element, kEncrypted);
-    // A folder keeps the record's Size 0, Index -1 and Crc 0; a file's TmpPass stays empty.
-    if (item->IsFolder) {
-        item->TmpPass = DecodeFolderPassword(element.attribute(kPassword).value());
-    } else {
-        item->Size = ReadNumber<int64_t>(element, kSize, 0, 0);
-        item->Index = ReadNumber<int64_t>(element, kIndex, -1, -1);
-        item->Crc = ReadCrc(element);
-    }
-    TTreeNode* node = tree.Add(parent, std::move(item));
-    node->ImageIndex = 0;
-    node->StateIndex = -1;
-    return node;
+    return AddItem(element, tree, parent, NowDateTimeZ());
 }
 
 }  // namespace pyxa

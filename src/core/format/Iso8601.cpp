@@ -176,7 +176,12 @@ std::string DateTimeZToIso(const TDateTimeZ& value)
 
 TDateTimeZ IsoToDateTimeZ(const std::string& text)
 {
-    TDateTimeZ result = NowDateTimeZ();
+    return IsoToDateTimeZ(text, NowDateTimeZ());
+}
+
+TDateTimeZ IsoToDateTimeZ(const std::string& text, const TDateTimeZ& now)
+{
+    TDateTimeZ result = now;
     result.Exists = false;
     const std::string lower = LowerAscii(text);
     const size_t separator = lower.find('t');

@@ -11,6 +11,9 @@ namespace pyxa {
 std::string DateTimeZToIso(const TDateTimeZ& value);
 // Reads the index form; an unreadable text gives a date that is not set.
 TDateTimeZ IsoToDateTimeZ(const std::string& text);
+// The same, starting from now instead of the current moment: a reader of many dates takes the
+// clock once.
+TDateTimeZ IsoToDateTimeZ(const std::string& text, const TDateTimeZ& now);
 // Display form: the user's short date and short time; empty when not set.
 std::string DateTimeZToText(const TDateTimeZ& value);
 // A local date-time in the user's short date and long time format.

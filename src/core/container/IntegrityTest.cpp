@@ -64,10 +64,38 @@ void ReportErrorsFound(THost& host)
     host.Display("Errors were found", "", liWarning, false, true);
 }
 
-bool PathTooLong(const std::string& itemPath, const fs::path& testFolder)
-{
-    return Utf8ToUtf16(itemPath).size() + Utf8ToUtf16(testFolder.string()).size() + kPathReserve > kPathLengthLimit;
-}
+// The catalogue paths of the nodes of a walk in tree order, each measured from its folder's, so
+// that a node costs its own name whatever its depth; the text is made only when it is shown.
+class TItemPaths {
+public:
+    // The length in UTF-16 units of the path of node, the next node of the walk.
+    size_t Measure(const TTreeNode& node)
+    {
+        while (!FFolders.empty() && FFolders.back().Node != node.Parent())
+            FFolders.pop_back();
+        const size_t length = (FFolders.empty() ? 0 : FFolders.back().Length) + Utf8ToUtf16(node.Text()).size();
+        if (!node.IsFolder())
+            return length;
+        FFolders.push_back({&node, length + 1});
+        return length + 1;
+    }
+
+    // The path of the file last measured, as ItemPath gives it.
+    std::string Path(const TTreeNode& file) const
+    {
+        std::string path;
+        for (const TFolder& folder : FFolders)
+            path += folder.Node->Text() + '\\';
+        return path + file.Text();
+    }
+
+private:
+    struct TFolder {
+        const TTreeNode* Node;
+        size_t Length;  // with the separator after the name
+    };
+    std::vector<TFolder> FFolders;  // the folders above the last node, outermost first
+};
 
 void ShowProgress(THost& host, size_t index, size_t count, const std::string& name)
 {
@@ -77,7 +105,8 @@ void ShowProgress(THost& host, size_t index, size_t count, const std::string& na
 }
 
 // Unpacks one file item into the test folder as extraction would; true when it came out whole.
-bool TestItem(TContainer& container, TTreeNode& node, TUnpackedCopies& copies)
+bool TestItem(TContainer& container, TTreeNode& node, TUnpackedCopies& copies, const TItemPaths& paths,
+              size_t pathLength)
 {
     const fs::path testFolder = container.WorkingFolder.TestFolder();
     const fs::path copy = NewTempFileName(testFolder);
@@ -86,9 +115,9 @@ bool TestItem(TContainer& container, TTreeNode& node, TUnpackedCopies& copies)
     const UnpackResult result = UnpackItem(container, item, copy, false);
     if (result != UnpackResult::Ok)
         container.Host.Display(ResultMessage(result), item.Name, ResultIcon(result), false, true);
-    const std::string path = ItemPath(nullptr, &node, false);
-    if (PathTooLong(path, testFolder))
-        container.Host.Display("Filename and path too long. This may cause problems...", path, liWarning, false, true);
+    if (pathLength + Utf8ToUtf16(testFolder.string()).size() + kPathReserve > kPathLengthLimit)
+        container.Host.Display("Filename and path too long. This may cause problems...", paths.Path(node), liWarning,
+                               false, true);
     return result == UnpackResult::Ok;
 }
 
@@ -101,12 +130,14 @@ int TestFiles(TContainer& container)
     // The password prompt offers "use for all files" checked, as during extraction.
     container.Extracting = true;
     int errors = 0;
+    TItemPaths paths;
     for (size_t i = 0; i < nodes.size() && !host.CancelRequested(); ++i) {
         TTreeNode& node = *nodes[i];
+        const size_t pathLength = paths.Measure(node);
         if (!node.IsFolder()) {
             if (i % 5 == 0)
                 ShowProgress(host, i, nodes.size(), node.Item().Name);
-            if (!TestItem(container, node, copies))
+            if (!TestItem(container, node, copies, paths, pathLength))
                 ++errors;
         }
         if (copies.Full())

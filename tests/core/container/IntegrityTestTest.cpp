@@ -532,3 +532,36 @@ INSTANTIATE_TEST_SUITE_P(Integrity, IntegrityLongPath,
 
 }  // namespace
 }  // namespace pyxa
+
+namespace pyxa {
+namespace {
+
+// The path shown is the file's own, also after the walk came back out of a deeper folder.
+TEST_F(IntegrityTestTest, TheLongPathWarningNamesTheFilesOwnFolders)
+{
+    const int testFolderLength = static_cast<int>(Utf8ToUtf16(Container.WorkingFolder.TestFolder().string()).size());
+    const std::string longName(static_cast<size_t>(260 - 10 - testFolderLength), 'x');
+    Open(ContainerBuilder()
+             .BeginFolder("Docs")
+             .BeginFolder("Sub")
+             .Plain("short", Content(1))
+             .EndFolder()
+             .Plain(longName, Content(2))
+             .EndFolder()
+             .BeginFolder("Other")
+             .Plain(longName, Content(3))
+             .EndFolder()
+             .Plain(longName, Content(4))
+             .Bytes());
+    Host.BoxAnswers.push_back(mrOK);  // to "No errors detected."
+
+    EXPECT_TRUE(TestPyxaFile(Container).Passed());
+
+    std::vector<std::string> shown;
+    for (const auto& warning : LoggedWithIcon(liWarning))
+        shown.push_back(warning.FileName);
+    EXPECT_EQ(shown, (std::vector<std::string> {"Docs\\" + longName, "Other\\" + longName}));
+}
+
+}  // namespace
+}  // namespace pyxa

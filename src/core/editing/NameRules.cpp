@@ -126,4 +126,9 @@ TTreeNode* AddFolderNode(TCatalogue& tree, TTreeNode* parent, const std::string&
     return tree.Add(parent, NewFolderItem(name));
 }
 
+std::string NumberedCopyName(const std::string& name, int n)
+{
+    return "Copy (" + std::to_string(n) + ") of " + name;
+}
+
 }  // namespace pyxa

@@ -37,4 +37,7 @@ std::unique_ptr<TItemInfo> NewFolderItem(const std::string& name);
 // Appends a folder node with a new folder record under parent (the top level when null).
 TTreeNode* AddFolderNode(TCatalogue& tree, TTreeNode* parent, const std::string& name);
 
+// "Copy (n) of " + name: the n-th name an item gets when its own is taken.
+std::string NumberedCopyName(const std::string& name, int n);
+
 }  // namespace pyxa

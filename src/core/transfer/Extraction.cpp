@@ -40,8 +40,7 @@ private:
 
 struct TWalk {
     TContainer& Container;
-    const TTreeNode* Root;
-    fs::path Destination;  // canonical
+    TExtractionPlaces Places;  // below the canonical destination
     TExtractionResult Result;
     // Files within the in-memory limit are decompressed and written here while the walk goes on;
     // their results are reported in catalogue order.
@@ -118,7 +117,8 @@ bool Opened(TWalk& walk, TTreeNode& node)
 
 bool MadeFolder(TWalk& walk, const fs::path& folder)
 {
-    const std::error_code error = ForceFolders(folder, walk.Destination);
+    // The walk made (or found as a real folder) every folder above this one.
+    const std::error_code error = MakeFolder(folder);
     if (!error)
         return true;
     ReportAll(walk);
@@ -128,13 +128,12 @@ bool MadeFolder(TWalk& walk, const fs::path& folder)
     return false;
 }
 
-void ReportChangedName(TWalk& walk, const TTreeNode& node)
+void ReportChangedName(TWalk& walk, const TTreeNode& node, const std::string& name)
 {
-    const std::string safe = SafeItemName(node.Text());
-    if (safe == node.Text())
+    if (name == node.Text())
         return;
     ReportAll(walk);
-    walk.Container.Host.Display("Name changed to \"" + safe + "\" for extraction", VisibleName(node.Text()), liWarning,
+    walk.Container.Host.Display("Name changed to \"" + name + "\" for extraction", VisibleName(node.Text()), liWarning,
                                 false, true);
 }
 
@@ -178,26 +177,31 @@ void ExtractFile(TWalk& walk, TTreeNode& node, const fs::path& path)
     ReportFile(walk, node, path, UnpackItem(walk.Container, node.Item(), path, true));
 }
 
+// A folder that is a link would lead what lands in it elsewhere: it is left out with its subtree.
+TStep RefuseLink(TWalk& walk, const TTreeNode& node, const fs::path& path)
+{
+    ReportAll(walk);
+    walk.Container.Host.Display(kOutsideText, VisibleName(node.Text()), liError, false, true);
+    walk.Result.Failed.push_back(path);
+    return TStep::SkipSubtree;
+}
+
 TStep ExtractNode(TWalk& walk, TTreeNode& node)
 {
     if (!Opened(walk, node))
         return TStep::SkipSubtree;
-    ReportChangedName(walk, node);
-    const fs::path path = ExtractionPath(walk.Destination, walk.Root, node);
-    if (!StaysInside(walk.Destination, node.IsFolder() ? path : path.parent_path())) {
+    const TExtractionPlace place = walk.Places.Place(node);
+    ReportChangedName(walk, node, place.Name);
+    if (!node.IsFolder()) {
+        ExtractFile(walk, node, place.Path);
+        return TStep::Next;
+    }
+    if (IsLink(place.Path))
+        return RefuseLink(walk, node, place.Path);
+    // A file of the same name on its way is written first, as one after the other would.
+    if (walk.Queue.Writes(place.Path))
         ReportAll(walk);
-        walk.Container.Host.Display(kOutsideText, VisibleName(node.Text()), liError, false, true);
-        walk.Result.Failed.push_back(path);
-        return node.IsFolder() ? TStep::SkipSubtree : TStep::Next;
-    }
-    if (node.IsFolder()) {
-        // A file of the same name on its way is written first, as one after the other would.
-        if (walk.Queue.Writes(path))
-            ReportAll(walk);
-        return MadeFolder(walk, path) ? TStep::Next : TStep::Stop;
-    }
-    ExtractFile(walk, node, path);
-    return TStep::Next;
+    return MadeFolder(walk, place.Path) ? TStep::Next : TStep::Stop;
 }
 
 // Each node before its children; false when the run ended on an error.
@@ -213,6 +217,17 @@ bool WalkRange(TWalk& walk, const std::vector<TTreeNode*>& range)
         }
     }
     return true;
+}
+
+// The nodes that land directly in the destination.
+std::vector<const TTreeNode*> FirstLevel(const TCatalogue& tree, const TTreeNode* root)
+{
+    if (root)
+        return {root};
+    std::vector<const TTreeNode*> nodes;
+    for (int i = 0; i < tree.TopLevelCount(); ++i)
+        nodes.push_back(tree.TopLevel(i));
+    return nodes;
 }
 
 void ReportEnd(THost& host, const TExtractionResult& result)
@@ -238,9 +253,10 @@ TExtractionResult ExtractItems(TContainer& container, TTreeNode* root, const fs:
     std::error_code error;
     if (container.Tree.Empty() || !fs::is_directory(destination, error))
         return {};
-    TWalk walk {container, root, fs::canonical(destination, error), {}};
+    const fs::path canonical = fs::canonical(destination, error);
     if (error)
         return {};
+    TWalk walk {container, TExtractionPlaces(canonical, FirstLevel(container.Tree, root)), {}};
     container.Host.Display("Extracting", root ? root->Text() : "All files", liInformation, false, false);
     const TExtractionRun run(container);
     const std::vector<TTreeNode*> range = root ? SubtreeNodes(root) : container.Tree.Nodes();

@@ -1,8 +1,9 @@
 #include "transfer/ExtractionPath.h"
 
+#include "editing/NameRules.h"
+
 #include <cstdio>
 #include <sys/stat.h>
-#include <vector>
 
 namespace pyxa {
 
@@ -16,31 +17,6 @@ bool IsControl(char c)
 {
     const auto code = static_cast<unsigned char>(c);
     return code < 0x20 || code == 0x7F;
-}
-
-// Lexically below (or equal to) base once any ".." in path has been resolved.
-bool LexicallyInside(const fs::path& base, const fs::path& path)
-{
-    const fs::path relative = path.lexically_normal().lexically_relative(base);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-// Walks the components of folder below destination that exist; none may be a link. The first one
-// missing (or unreadable) ends the walk: nothing can be followed through it.
-bool NoLinkBelow(const fs::path& destination, const fs::path& folder)
-{
-    fs::path current = destination;
-    for (const fs::path& component : folder.lexically_relative(destination)) {
-        if (component == ".")
-            continue;
-        current /= component;
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0)
-            return true;
-        if (S_ISLNK(info.st_mode))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -72,26 +48,57 @@ std::string VisibleName(const std::string& name)
     return visible;
 }
 
-fs::path ExtractionPath(const fs::path& destination, const TTreeNode* root, const TTreeNode& node)
+bool IsLink(const fs::path& path)
 {
-    std::vector<const TTreeNode*> chain;
-    for (const TTreeNode* current = &node; current; current = current->Parent()) {
-        chain.push_back(current);
-        if (current == root)
-            break;
-    }
-    fs::path path = destination;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        path /= SafeItemName((*it)->Text());
-    return path;
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-bool StaysInside(const fs::path& destination, const fs::path& folder)
+TExtractionPlaces::TExtractionPlaces(fs::path destination, std::vector<const TTreeNode*> firstLevel)
+    : FFirstLevel(std::move(firstLevel))
 {
-    // Below a canonical destination, a path none of whose existing components is a link resolves
-    // as it reads: the lexical check then is the real one. The walk takes the path as written, so
-    // that "link/.." counts as going through the link.
-    return LexicallyInside(destination, folder) && NoLinkBelow(destination, folder);
+    FFolders.push_back({nullptr, std::move(destination), std::nullopt});
+}
+
+TExtractionPlaces::TFolder& TExtractionPlaces::FolderOf(const TTreeNode& node)
+{
+    // The walk has left every folder below the node's own; the first level is never left.
+    while (FFolders.size() > 1 && FFolders.back().Node != node.Parent())
+        FFolders.pop_back();
+    return FFolders.back();
+}
+
+std::string TExtractionPlaces::UniqueName(TFolder& folder, const TTreeNode& node)
+{
+    const std::string safe = SafeItemName(node.Text());
+    if (safe == node.Text())
+        return safe;
+    if (!folder.Taken) {
+        // Names kept as they are come first: a cleaned name never takes one of them.
+        folder.Taken.emplace();
+        if (folder.Node) {
+            for (int i = 0; i < folder.Node->ChildCount(); ++i)
+                folder.Taken->insert(folder.Node->Child(i)->Text());
+        } else {
+            for (const TTreeNode* sibling : FFirstLevel)
+                folder.Taken->insert(sibling->Text());
+        }
+    }
+    std::string name = safe;
+    for (int n = 1; folder.Taken->contains(name); ++n)
+        name = NumberedCopyName(safe, n);
+    folder.Taken->insert(name);
+    return name;
+}
+
+TExtractionPlace TExtractionPlaces::Place(const TTreeNode& node)
+{
+    TFolder& folder = FolderOf(node);
+    TExtractionPlace place {UniqueName(folder, node), {}};
+    place.Path = folder.Path / place.Name;
+    if (node.IsFolder())
+        FFolders.push_back({&node, place.Path, std::nullopt});
+    return place;
 }
 
 }  // namespace pyxa

@@ -1,12 +1,15 @@
 #pragma once
 // Where extracted items land. A name read from an index is not trusted as a path: each item
-// becomes exactly one plain path component, and a folder is written into only when it lies inside
-// the destination through real folders.
+// becomes exactly one plain path component, so a path built from them stays below the
+// destination by construction.
 
 #include "model/Catalogue.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace pyxa {
 
@@ -18,13 +21,42 @@ std::string SafeItemName(const std::string& name);
 // The name with its control characters written as \xNN, for the log.
 std::string VisibleName(const std::string& name);
 
-// The path of node below destination: the safe names of the nodes from root (included) down to
-// node. A null root, or one that is not an ancestor, gives the path from the top level.
-std::filesystem::path ExtractionPath(const std::filesystem::path& destination, const TTreeNode* root,
-                                     const TTreeNode& node);
+// Whether the entry at path is a symbolic link (a missing entry is not).
+bool IsLink(const std::filesystem::path& path);
 
-// True when folder is destination or lies below it with no existing component below destination
-// being a symbolic link, and its resolved form stays inside destination. destination is canonical.
-bool StaysInside(const std::filesystem::path& destination, const std::filesystem::path& folder);
+struct TExtractionPlace {
+    std::string Name;  // the safe name, made unique among the siblings when cleaning took another's
+    std::filesystem::path Path;
+};
+
+// The places of the nodes of one walk in tree order: each node before its children, a subtree
+// possibly left out. A node's path is its folder's path and its own name, so finding it costs the
+// length of that path, whatever the depth. A name that cleaning made equal to a sibling's becomes
+// "Copy (n) of " + the safe name with the first n no sibling carries, so that it neither replaces
+// that sibling nor ends the run on it; names a catalogue itself repeats are kept as they are.
+class TExtractionPlaces {
+public:
+    // firstLevel: the nodes that land directly in destination, in tree order: the root of the
+    // extraction alone, or the whole top level of the catalogue.
+    TExtractionPlaces(std::filesystem::path destination, std::vector<const TTreeNode*> firstLevel);
+
+    // The place of node, the next node of the walk; a folder's place becomes that of its children.
+    TExtractionPlace Place(const TTreeNode& node);
+
+private:
+    struct TFolder {
+        const TTreeNode* Node = nullptr;  // null: the first level
+        std::filesystem::path Path;
+        // The names taken among the folder's children: made when the first cleaned name comes.
+        std::optional<std::unordered_set<std::string>> Taken;
+    };
+
+    TFolder& FolderOf(const TTreeNode& node);
+    std::string UniqueName(TFolder& folder, const TTreeNode& node);
+
+    std::vector<const TTreeNode*> FFirstLevel;
+    // The folders from the destination down to the one the walk is in.
+    std::vector<TFolder> FFolders;
+};
 
 }  // namespace pyxa

@@ -5,8 +5,6 @@
 
 namespace pyxa {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::error_code LastError()
@@ -14,9 +12,11 @@ std::error_code LastError()
     return {errno, std::generic_category()};
 }
 
-// An existing entry is accepted only as a real folder; mkdir itself never follows a final link.
-std::error_code MakeFolder(const fs::path& folder)
+}  // namespace
+
+std::error_code MakeFolder(const std::filesystem::path& folder)
 {
+    // mkdir itself never follows a final link; an entry that exists is looked at without following.
     if (::mkdir(folder.c_str(), 0777) == 0)
         return {};
     if (errno != EEXIST)
@@ -28,29 +28,6 @@ std::error_code MakeFolder(const fs::path& folder)
         return std::make_error_code(std::errc::too_many_symbolic_link_levels);
     if (!S_ISDIR(info.st_mode))
         return std::make_error_code(std::errc::not_a_directory);
-    return {};
-}
-
-}  // namespace
-
-std::error_code ForceFolders(const fs::path& path, const fs::path& existing)
-{
-    fs::path built;
-    fs::path rest = path;
-    if (const fs::path below = path.lexically_relative(existing);
-        !existing.empty() && !below.empty() && *below.begin() != "..") {
-        built = existing;
-        rest = below;
-    }
-    for (const fs::path& component : rest) {
-        if (component == ".")
-            continue;
-        built /= component;
-        if (component.empty() || component == built.root_path())
-            continue;
-        if (const std::error_code error = MakeFolder(built))
-            return error;
-    }
     return {};
 }
 

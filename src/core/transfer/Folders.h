@@ -6,11 +6,11 @@
 
 namespace pyxa {
 
-// Creates every missing folder of path, outermost first; folders that exist are kept. A component
-// that exists must be a real folder: a symbolic link is refused, not followed, so that a link
-// planted in a tree being filled cannot lead the folders made below it elsewhere. Callers pass a
-// canonical path. Returns the error of the component that failed; empty on success.
-// existing: a real folder that path lies in, whose own components need no making (empty: none).
-std::error_code ForceFolders(const std::filesystem::path& path, const std::filesystem::path& existing = {});
+// Makes the folder, whose parent must exist; a folder that exists is kept. An existing entry must
+// be a real folder: a symbolic link is refused, not followed, so that a link planted in a tree
+// being filled cannot lead the folders made below it elsewhere. Making a tree one folder at a
+// time below folders already made costs one step per folder, whatever the depth. Returns the
+// error; empty on success.
+std::error_code MakeFolder(const std::filesystem::path& folder);
 
 }  // namespace pyxa

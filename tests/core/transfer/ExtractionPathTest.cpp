@@ -48,61 +48,99 @@ TEST(VisibleNameTest, ShowsControlCharactersAsEscapes)
     EXPECT_EQ(VisibleName("a/../b"), "a/../b");
 }
 
-class StaysInsideTest : public ::testing::Test {
+TEST(IsLinkTest, TellsLinksFromEverythingElse)
+{
+    test::TempDir dir;
+    const fs::path base = fs::canonical(dir.Path());
+    fs::create_directory(base / "folder");
+    test::WriteFile(base / "file", "x");
+    fs::create_directory_symlink(base / "folder", base / "link");
+    fs::create_symlink(base / "missing", base / "dangling");
+
+    EXPECT_FALSE(IsLink(base / "folder"));
+    EXPECT_FALSE(IsLink(base / "file"));
+    EXPECT_FALSE(IsLink(base / "missing"));
+    EXPECT_TRUE(IsLink(base / "link"));
+    EXPECT_TRUE(IsLink(base / "dangling"));
+}
+
+class ExtractionPlacesTest : public ::testing::Test {
 protected:
-    StaysInsideTest()
+    TTreeNode* Add(TTreeNode* parent, const std::string& name, bool isFolder)
     {
-        fs::create_directories(Destination / "real" / "deeper");
-        fs::create_directories(Elsewhere);
-        fs::create_directory_symlink(Elsewhere, Destination / "link");
-        fs::create_directory_symlink(Destination / "real", Destination / "inner-link");
+        auto item = std::make_unique<TItemInfo>();
+        item->Name = name;
+        item->IsFolder = isFolder;
+        return Tree.Add(parent, std::move(item));
     }
 
-    test::TempDir Dir;
-    fs::path Destination = fs::canonical(Dir.Path()) / "out";
-    fs::path Elsewhere = fs::canonical(Dir.Path()) / "elsewhere";
+    std::vector<const TTreeNode*> TopLevel() const
+    {
+        std::vector<const TTreeNode*> nodes;
+        for (int i = 0; i < Tree.TopLevelCount(); ++i)
+            nodes.push_back(Tree.TopLevel(i));
+        return nodes;
+    }
+
+    TCatalogue Tree;
 };
 
-TEST_F(StaysInsideTest, AcceptsRealAndMissingFoldersBelowTheDestination)
+// A/B/c.txt, A/d.txt, e.txt: the walk leaves B early and goes on with what follows it.
+TEST_F(ExtractionPlacesTest, EachPathIsItsFoldersPathAndItsName)
 {
-    EXPECT_TRUE(StaysInside(Destination, Destination));
-    EXPECT_TRUE(StaysInside(Destination, Destination / "real" / "deeper"));
-    EXPECT_TRUE(StaysInside(Destination, Destination / "new" / "newer"));
+    TTreeNode* a = Add(nullptr, "A", true);
+    TTreeNode* b = Add(a, "B", true);
+    TTreeNode* c = Add(b, "c.txt", false);
+    TTreeNode* d = Add(a, "d.txt", false);
+    TTreeNode* e = Add(nullptr, "e.txt", false);
+    const fs::path out("/out");
+
+    TExtractionPlaces whole(out, TopLevel());
+    EXPECT_EQ(whole.Place(*a).Path, out / "A");
+    EXPECT_EQ(whole.Place(*b).Path, out / "A" / "B");
+    EXPECT_EQ(whole.Place(*c).Path, out / "A" / "B" / "c.txt");
+    EXPECT_EQ(whole.Place(*d).Path, out / "A" / "d.txt");
+    EXPECT_EQ(whole.Place(*e).Path, out / "e.txt");
+
+    TExtractionPlaces fromB(out, {b});
+    EXPECT_EQ(fromB.Place(*b).Path, out / "B");
+    EXPECT_EQ(fromB.Place(*c).Path, out / "B" / "c.txt");
+
+    TExtractionPlaces skipping(out, TopLevel());
+    skipping.Place(*a);
+    skipping.Place(*b);  // its subtree is left out
+    EXPECT_EQ(skipping.Place(*d).Path, out / "A" / "d.txt");
+    EXPECT_EQ(skipping.Place(*e).Path, out / "e.txt");
 }
 
-TEST_F(StaysInsideTest, RefusesLinksAndPathsOutside)
+// The chain of folders never makes a path longer than its own names.
+TEST_F(ExtractionPlacesTest, ADeepChainGivesOneComponentPerLevel)
 {
-    EXPECT_FALSE(StaysInside(Destination, Destination / "link"));
-    EXPECT_FALSE(StaysInside(Destination, Destination / "link" / "new"));
-    EXPECT_FALSE(StaysInside(Destination, Destination / "link" / ".."));
-    EXPECT_FALSE(StaysInside(Destination, Destination / "real" / ".." / "link" / ".." / "real"));
-    // Even a link that stays inside is refused: no link below the destination is followed.
-    EXPECT_FALSE(StaysInside(Destination, Destination / "inner-link"));
-    EXPECT_FALSE(StaysInside(Destination, Destination / ".." / "elsewhere"));
-    EXPECT_FALSE(StaysInside(Destination, Destination / "real" / ".." / ".." / "elsewhere"));
-    EXPECT_FALSE(StaysInside(Destination, Elsewhere));
-    EXPECT_FALSE(StaysInside(Destination, fs::path(Destination.string() + "-sibling")));
+    TTreeNode* parent = nullptr;
+    for (int level = 0; level < 500; ++level)
+        parent = Add(parent, level % 2 ? ".." : "d", true);
+    TExtractionPlaces places("/out", TopLevel());
+    fs::path last;
+    for (const TTreeNode* node : SubtreeNodes(static_cast<const TTreeNode*>(Tree.TopLevel(0))))
+        last = places.Place(*node).Path;
+    const fs::path below = last.lexically_relative("/out");
+    EXPECT_EQ(std::distance(below.begin(), below.end()), 500);
+    EXPECT_EQ(last.filename(), "No Name");
+    EXPECT_EQ(last.lexically_normal(), last);
 }
 
-TEST(ForceFoldersTest, CreatesEveryMissingFolderAndKeepsExistingOnes)
+TEST(MakeFolderTest, MakesTheFolderAndKeepsAnExistingOne)
 {
     test::TempDir dir;
     const fs::path base = fs::canonical(dir.Path());
     test::WriteFile(base / "a" / "kept.txt", "kept");
-    EXPECT_FALSE(ForceFolders(base / "a" / "b" / "c"));
-    EXPECT_TRUE(fs::is_directory(base / "a" / "b" / "c"));
+    EXPECT_FALSE(MakeFolder(base / "a"));
     EXPECT_EQ(test::ReadFile(base / "a" / "kept.txt"), "kept");
-    EXPECT_FALSE(ForceFolders(base / "a" / "b" / "c"));
-    EXPECT_FALSE(ForceFolders(base / "d" / ""));
-    EXPECT_TRUE(fs::is_directory(base / "d"));
-    // Below a folder known to exist, only the rest is made.
-    EXPECT_FALSE(ForceFolders(base / "a" / "x" / "y", base / "a"));
-    EXPECT_TRUE(fs::is_directory(base / "a" / "x" / "y"));
-    EXPECT_FALSE(ForceFolders(base / "e", base / "a"));
-    EXPECT_TRUE(fs::is_directory(base / "e"));
+    EXPECT_FALSE(MakeFolder(base / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
 }
 
-TEST(ForceFoldersTest, FailsOnAFileOrALinkInThePath)
+TEST(MakeFolderTest, FailsOnAFileALinkOrAMissingParent)
 {
     test::TempDir dir;
     const fs::path base = fs::canonical(dir.Path());
@@ -110,9 +148,10 @@ TEST(ForceFoldersTest, FailsOnAFileOrALinkInThePath)
     fs::create_directory(base / "elsewhere");
     fs::create_directory_symlink(base / "elsewhere", base / "link");
 
-    EXPECT_EQ(ForceFolders(base / "file" / "sub"), std::errc::not_a_directory);
-    EXPECT_EQ(ForceFolders(base / "link" / "sub"), std::errc::too_many_symbolic_link_levels);
-    EXPECT_EQ(ForceFolders(base / "link" / "sub", base), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(MakeFolder(base / "file"), std::errc::not_a_directory);
+    EXPECT_EQ(MakeFolder(base / "file" / "sub"), std::errc::not_a_directory);
+    EXPECT_EQ(MakeFolder(base / "link"), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(MakeFolder(base / "missing" / "sub"), std::errc::no_such_file_or_directory);
     EXPECT_TRUE(fs::is_empty(base / "elsewhere"));
 }
 

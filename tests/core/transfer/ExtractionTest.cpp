@@ -1,4 +1,5 @@
 #include "transfer/Extraction.h"
+#include "transfer/ExtractionPath.h"
 
 #include "container/OpenContainer.h"
 #include "items/ItemPipeline.h"
@@ -720,6 +721,101 @@ TEST_F(ExtractionTest, AFileBeforeAFolderOfTheSameNameIsWrittenFirst)
     EXPECT_EQ(Entries(Out), std::set<std::string> {"clash"});
     ExpectRunClosed();
 }
+
+// Names that cleaning makes equal get names of their own; the run goes on to the last item.
+TEST_F(ExtractionTest, NamesCleanedIntoAClashFromAnIndexGetCopyNames)
+{
+    const fs::path fixture = fs::path(PYXA_TEST_DATA) / "hostile" / "cleaned-name-clash.pyxa";
+    ASSERT_EQ(ReadContainer(Container, fixture), OpenResult::Ok);
+
+    const TExtractionResult result = Extract(nullptr);
+
+    EXPECT_TRUE(result.Error.empty()) << result.Error;
+    EXPECT_EQ(result.Extracted, 6);
+    EXPECT_EQ(Host.LastStatus(), "6 of 6 files successfully extracted.");
+    const std::map<std::string, std::string> expected {{"No Name", "dotdot file"},
+                                                       {"Copy (1) of No Name/inner.txt", "inside the dot folder"},
+                                                       {"a_b", "plain"},
+                                                       {"Copy (1) of a_b", "slash"},
+                                                       {"Copy (2) of a_b", "control"},
+                                                       {"after.txt", "after"}};
+    std::set<std::string> entries {"Copy (1) of No Name/"};
+    for (const auto& [path, content] : expected) {
+        entries.insert(path);
+        EXPECT_EQ(test::ReadFile(Out / path), content) << path;
+    }
+    EXPECT_EQ(Entries(Out), entries);
+    ExpectLogged({"Name changed to \"No Name\" for extraction", "..", liWarning, false, true});
+    ExpectLogged({"Name changed to \"Copy (1) of No Name\" for extraction", ".", liWarning, false, true});
+    ExpectLogged({"Name changed to \"Copy (2) of a_b\" for extraction", "a\\x01b", liWarning, false, true});
+    ExpectLogged(kCompleted);
+}
+
+struct CleanedClashCase {
+    std::string Name;
+    // (name, content) at the top level in order; a content of "/" makes a folder holding "in.txt".
+    std::vector<std::pair<std::string, std::string>> Items;
+    // What is on the disk afterwards: a path ending with "/" is a folder, any other a file's content.
+    std::map<std::string, std::string> Written;
+};
+
+class ExtractionCleanedClashTest : public ExtractionTest, public ::testing::WithParamInterface<CleanedClashCase> {};
+
+TEST_P(ExtractionCleanedClashTest, EveryItemKeepsAPlaceOfItsOwn)
+{
+    const CleanedClashCase& c = GetParam();
+    for (const auto& [name, content] : c.Items) {
+        if (content == "/")
+            AddFile(AddFolder(nullptr, name), "in.txt", "in " + VisibleName(name));
+        else
+            AddFile(nullptr, name, content);
+    }
+
+    const TExtractionResult result = Extract(nullptr);
+
+    EXPECT_TRUE(result.Error.empty()) << result.Error;
+    EXPECT_EQ(result.Extracted, result.Total);
+    std::set<std::string> entries;
+    for (const auto& [path, content] : c.Written) {
+        entries.insert(path);
+        if (path.back() != '/') {
+            EXPECT_EQ(test::ReadFile(Out / path), content) << path;
+        }
+    }
+    EXPECT_EQ(Entries(Out), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clashes, ExtractionCleanedClashTest,
+    ::testing::Values(
+        CleanedClashCase {"AFileAndThenAFolder",
+                          {{"..", "file"}, {".", "/"}, {"z.txt", "z"}},
+                          {{"No Name", "file"},
+                           {"Copy (1) of No Name/", ""},
+                           {"Copy (1) of No Name/in.txt", "in ."},
+                           {"z.txt", "z"}}},
+        CleanedClashCase {"AFolderAndThenAFile",
+                          {{".", "/"}, {"..", "file"}},
+                          {{"No Name/", ""}, {"No Name/in.txt", "in ."}, {"Copy (1) of No Name", "file"}}},
+        CleanedClashCase {"TwoFolders",
+                          {{".", "/"}, {"..", "/"}},
+                          {{"No Name/", ""},
+                           {"No Name/in.txt", "in ."},
+                           {"Copy (1) of No Name/", ""},
+                           {"Copy (1) of No Name/in.txt", "in .."}}},
+        CleanedClashCase {"TwoFilesCleanedAlike",
+                          {{"a/b", "slash"}, {"a\nb", "break"}},
+                          {{"a_b", "slash"}, {"Copy (1) of a_b", "break"}}},
+        CleanedClashCase {"AKeptNameComesFirstWhereverItStands",
+                          {{"a/b", "slash"}, {"a_b", "plain"}},
+                          {{"a_b", "plain"}, {"Copy (1) of a_b", "slash"}}},
+        CleanedClashCase {"ACopyNameAlreadyTakenIsSkipped",
+                          {{"..", "one"}, {".", "two"}, {"Copy (1) of No Name", "kept"}},
+                          {{"No Name", "one"}, {"Copy (2) of No Name", "two"}, {"Copy (1) of No Name", "kept"}}},
+        CleanedClashCase {"OnlyTheSameLetterCaseClashes",
+                          {{"..", "one"}, {"no name", "other"}},
+                          {{"No Name", "one"}, {"no name", "other"}}}),
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 }  // namespace
 }  // namespace pyxa

@@ -77,7 +77,7 @@ std::string UniqueCopyName(const TCatalogue& tree, const std::string& wanted, co
     const std::string base = CleanItemName(wanted);
     std::string candidate = base;
     for (int n = 1; SiblingTextMatches(tree, parent, candidate, nullptr, match); ++n)
-        candidate = "Copy (" + std::to_string(n) + ") of " + base;
+        candidate = NumberedCopyName(base, n);
     return candidate;
 }
 

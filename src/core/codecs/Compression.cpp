@@ -1,5 +1,6 @@
 #include "codecs/Compression.h"
 
+#include "codecs/Crc32.h"
 #include "codecs/ParallelDeflate.h"
 #include "support/FileUtil.h"
 
@@ -140,6 +141,36 @@ bool InflateAll(TStream& source, TStream& dest)
     }
 }
 
+// Passes writes on to the real destination while they stay within the limit, counting them and
+// their CRC-32; a write that would pass the limit fails, which stops the codec.
+class TLimitedSink : public TStream {
+public:
+    TLimitedSink(TStream& dest, int64_t limit, TInflated& inflated) : FDest(dest), FLimit(limit), FInflated(inflated) {}
+    int64_t Read(void*, int64_t) override { return -1; }
+    bool Write(const void* buffer, int64_t count) override
+    {
+        if (count > FLimit - FInflated.Size) {
+            FInflated.TooLarge = true;
+            return false;
+        }
+        if (!FDest.Write(buffer, count))
+            return false;
+        FRegister = Crc32Update(buffer, static_cast<size_t>(count), FRegister);
+        FInflated.Size += count;
+        FInflated.Crc = ~FRegister;
+        return true;
+    }
+    bool Seek(int64_t) override { return false; }
+    int64_t Position() const override { return FInflated.Size; }
+    int64_t Size() const override { return FInflated.Size; }
+
+private:
+    TStream& FDest;
+    int64_t FLimit;
+    TInflated& FInflated;
+    uint32_t FRegister = 0xFFFFFFFFu;
+};
+
 // A symbolic link may always be replaced: the link goes, its target is never touched. A regular
 // file may be replaced unless it is read-only (no owner write bit), cannot be written, or is the
 // source itself. Folders and special files are never replaced.
@@ -207,6 +238,23 @@ CompressFileResult DecompressFile(const std::filesystem::path& source, const std
     return CompressFileResult::CodecFailed;
 }
 
+CompressFileResult DecompressFileWithin(const std::filesystem::path& source, const std::filesystem::path& dest,
+                                        int64_t limit, TInflated& inflated)
+{
+    inflated = TInflated {};
+    TFileStream in;
+    TFileStream out;
+    const CompressFileResult opened = OpenFiles(source, dest, in, out);
+    if (opened != CompressFileResult::Ok)
+        return opened;  // nothing of ours to remove: a file already at dest is not touched
+    TLimitedSink sink(out, limit, inflated);
+    const bool done = InflateAll(in, sink);
+    if (out.Close() && done)
+        return CompressFileResult::Ok;
+    DeleteFileIfExists(dest);
+    return CompressFileResult::CodecFailed;
+}
+
 CompressStreamResult CompressStream(TStream* source, TStream* dest)
 {
     if (!source || !dest)
@@ -219,6 +267,15 @@ CompressStreamResult DecompressStream(TStream* source, TStream* dest)
     if (!source || !dest)
         return CompressStreamResult::MissingStream;
     return FinishStream(source->Seek(0) && InflateAll(*source, *dest), *dest);
+}
+
+CompressStreamResult DecompressStreamWithin(TStream* source, TStream* dest, int64_t limit, TInflated& inflated)
+{
+    inflated = TInflated {};
+    if (!source || !dest)
+        return CompressStreamResult::MissingStream;
+    TLimitedSink sink(*dest, limit, inflated);
+    return FinishStream(source->Seek(0) && InflateAll(*source, sink), *dest);
 }
 
 }  // namespace pyxa

@@ -22,4 +22,16 @@ CompressStreamResult CompressStream(TStream* source, TStream* dest);
 // Decompresses from the source's first byte, whatever its position; dest is then set to 0.
 CompressStreamResult DecompressStream(TStream* source, TStream* dest);
 
+// What a decompression bounded by a limit wrote, counted on the way so that nothing is read back.
+struct TInflated {
+    bool TooLarge = false;  // stopped because the output would have passed the limit
+    int64_t Size = 0;       // bytes written
+    uint32_t Crc = 0;       // their CRC-32
+};
+// DecompressFile and DecompressStream that stop with CodecFailed (and TooLarge set) as soon as
+// the output would pass limit bytes, so that a small stream cannot fill a disk or memory.
+CompressFileResult DecompressFileWithin(const std::filesystem::path& source, const std::filesystem::path& dest,
+                                        int64_t limit, TInflated& inflated);
+CompressStreamResult DecompressStreamWithin(TStream* source, TStream* dest, int64_t limit, TInflated& inflated);
+
 }  // namespace pyxa

@@ -1,9 +1,12 @@
+#include "container/CompressedIndex.h"
+
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
 #include "container/SaveSteps.h"
 #include "format/IndexDocument.h"
 #include "support/FileUtil.h"
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -15,6 +18,8 @@ TCompressedIndex::~TCompressedIndex()
 }
 
 namespace {
+
+std::atomic<int64_t> gIndexDocumentLimit {kIndexDocumentLimit};
 
 const char* CompressFailureText(CompressFileResult result)
 {
@@ -64,6 +69,24 @@ SaveResult WriteIndexBlock(TFileStream& out, const TCompressedIndex& index)
         in.CopyTo(out, index.Header.CompressedLength) != static_cast<int64_t>(index.Header.CompressedLength))
         return SaveResult::CannotWriteContainer;
     return SaveResult::Ok;
+}
+
+void LimitIndexDocumentsTo(int64_t bytes)
+{
+    gIndexDocumentLimit = bytes < 0 ? kIndexDocumentLimit : bytes;
+}
+
+OpenResult InflateIndexDocument(const std::filesystem::path& compressed, const std::filesystem::path& document,
+                                uint32_t indexCrc)
+{
+    TInflated inflated;
+    if (DecompressFileWithin(compressed, document, gIndexDocumentLimit, inflated) != CompressFileResult::Ok)
+        return inflated.TooLarge ? OpenResult::CannotReadXml : OpenResult::CannotDecompress;
+    if (inflated.Crc != indexCrc) {
+        DeleteFileIfExists(document);
+        return OpenResult::CrcError;
+    }
+    return OpenResult::Ok;
 }
 
 }  // namespace pyxa

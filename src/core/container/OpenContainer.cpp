@@ -1,7 +1,6 @@
 #include "container/OpenContainer.h"
 
-#include "codecs/Compression.h"
-#include "codecs/Crc32.h"
+#include "container/CompressedIndex.h"
 #include "container/SaveContainer.h"
 #include "format/IndexDocument.h"
 #include "format/Iso8601.h"
@@ -100,12 +99,10 @@ OpenResult ReadContainer(TContainer& container, const fs::path& fileName)
         return copied;
 
     TScratchFile documentFile(container.NewTempFileName());
-    if (DecompressFile(compressed.Path(), documentFile.Path()) != CompressFileResult::Ok)
-        return OpenResult::CannotDecompress;
+    if (const OpenResult inflated = InflateIndexDocument(compressed.Path(), documentFile.Path(), indexCrc);
+        inflated != OpenResult::Ok)
+        return inflated;
     DeleteFileIfExists(compressed.Path());
-    const std::optional<uint32_t> documentCrc = FileCrc32(documentFile.Path());
-    if (!documentCrc || *documentCrc != indexCrc)
-        return OpenResult::CrcError;
 
     pugi::xml_document document;
     if (const OpenResult loaded = LoadIndexDocument(documentFile.Path(), document); loaded != OpenResult::Ok)

@@ -261,6 +261,89 @@ TEST_F(CompressionStreamEnd, StreamNeedingAPresetDictionaryFailsInsteadOfWaiting
     EXPECT_EQ(Decompressed(CompressedWithDictionary(FOriginal)).Result, CompressStreamResult::CodecFailed);
 }
 
+// ---- Decompression within a limit ----
+
+struct TLimitCase {
+    const char* Name;
+    int64_t LimitOverSize;  // the limit less the size of the original
+    bool Fits;
+};
+
+class CompressionWithin : public ::testing::TestWithParam<TLimitCase> {
+protected:
+    int64_t Limit() const { return static_cast<int64_t>(FOriginal.size()) + GetParam().LimitOverSize; }
+
+    const std::string FOriginal = TextBytes(200000);  // several codec buffers of output
+    const std::string FPacked = Compressed(FOriginal);
+    test::TempDir FDir;
+};
+
+TEST_P(CompressionWithin, FilesStopAtTheLimitAndLeaveNoPartialOutput)
+{
+    test::WriteFile(FDir / "packed", FPacked);
+    TInflated inflated;
+    const CompressFileResult result = DecompressFileWithin(FDir / "packed", FDir / "out", Limit(), inflated);
+
+    EXPECT_EQ(inflated.TooLarge, !GetParam().Fits);
+    if (GetParam().Fits) {
+        EXPECT_EQ(result, CompressFileResult::Ok);
+        EXPECT_TRUE(test::ReadFile(FDir / "out") == FOriginal);
+        EXPECT_EQ(inflated.Size, static_cast<int64_t>(FOriginal.size()));
+        EXPECT_EQ(inflated.Crc, crc32(0, reinterpret_cast<const Bytef*>(FOriginal.data()), FOriginal.size()));
+    } else {
+        EXPECT_EQ(result, CompressFileResult::CodecFailed);
+        EXPECT_FALSE(fs::exists(FDir / "out"));
+        EXPECT_LE(inflated.Size, Limit());
+    }
+}
+
+TEST_P(CompressionWithin, StreamsStopAtTheLimit)
+{
+    TMemoryStream packed = MemoryOf(FPacked);
+    TMemoryStream unpacked;
+    TInflated inflated;
+    const CompressStreamResult result = DecompressStreamWithin(&packed, &unpacked, Limit(), inflated);
+
+    EXPECT_EQ(inflated.TooLarge, !GetParam().Fits);
+    EXPECT_LE(unpacked.Size(), Limit());
+    if (GetParam().Fits) {
+        EXPECT_EQ(result, CompressStreamResult::Ok);
+        EXPECT_TRUE(ContentOf(unpacked) == FOriginal);
+        EXPECT_EQ(inflated.Crc, crc32(0, reinterpret_cast<const Bytef*>(FOriginal.data()), FOriginal.size()));
+    } else {
+        EXPECT_EQ(result, CompressStreamResult::CodecFailed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CompressionWithin,
+                         ::testing::Values(TLimitCase {"Roomy", 1000000, true}, TLimitCase {"Exact", 0, true},
+                                           TLimitCase {"OneByteShort", -1, false},
+                                           TLimitCase {"WithinTheFirstBuffer", -199000, false},
+                                           TLimitCase {"Nothing", -200000, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+TEST(CompressionWithinLimit, DamageAndAStreamCutShortAreNotTakenForTooLarge)
+{
+    const std::string original = TextBytes(100000);
+    std::string damaged = Compressed(original);
+    const std::string cut = damaged.substr(0, damaged.size() / 2);
+    damaged[damaged.size() - 50] ^= 0x55;
+    TInflated inflated;
+
+    TMemoryStream damagedSource = MemoryOf(damaged);
+    TMemoryStream out;
+    EXPECT_EQ(DecompressStreamWithin(&damagedSource, &out, 1 << 20, inflated), CompressStreamResult::CodecFailed);
+    EXPECT_FALSE(inflated.TooLarge);
+
+    TMemoryStream cutSource = MemoryOf(cut);
+    TMemoryStream shorter;
+    EXPECT_EQ(DecompressStreamWithin(&cutSource, &shorter, static_cast<int64_t>(original.size()), inflated),
+              CompressStreamResult::Ok);
+    EXPECT_FALSE(inflated.TooLarge);
+    EXPECT_EQ(inflated.Size, shorter.Size());
+    EXPECT_LT(inflated.Size, static_cast<int64_t>(original.size()));
+}
+
 // ---- Stream positions and faults ----
 
 TEST(CompressionStreams, MissingStreamIsMinusOne)

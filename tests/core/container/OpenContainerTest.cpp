@@ -1,6 +1,7 @@
 #include "container/OpenContainer.h"
 #include "support/ContainerBytes.h"
 #include "support/FakeHost.h"
+#include "support/IndexDocumentLimit.h"
 #include "support/NamedCase.h"
 #include "support/TempDir.h"
 
@@ -182,6 +183,49 @@ TEST_P(DamagedContainerTest, GetsItsResultCodeAndAnEmptyCatalogue)
 
 INSTANTIATE_TEST_SUITE_P(Malformed, DamagedContainerTest, ::testing::ValuesIn(DamagedCases()),
                          [](const auto& testInfo) { return testInfo.param.Name; });
+
+// The index document is bounded, so that a few kilobytes that inflate to gigabytes cannot fill the
+// disk and the memory; a document right at the bound still opens.
+struct IndexLimitCase {
+    const char* Name;
+    int64_t LimitOverSize;  // the bound less the size of the document
+    OpenResult Expected;
+};
+
+class IndexDocumentLimitTest : public OpenContainerTest, public ::testing::WithParamInterface<IndexLimitCase> {};
+
+TEST_P(IndexDocumentLimitTest, ADocumentPastTheBoundCannotBeReadAndLeavesNoScratchFile)
+{
+    const std::string document = IndexDocumentText(kItems);
+    test::IndexDocumentLimit limit(static_cast<int64_t>(document.size()) + GetParam().LimitOverSize);
+
+    const OpenResult result = Open(ContainerBytes("", document));
+
+    EXPECT_EQ(result, GetParam().Expected) << ResultMessage(result);
+    EXPECT_EQ(container.Tree.Empty(), result != OpenResult::Ok);
+    for (const auto& entry : std::filesystem::directory_iterator(container.WorkingFolder.Path()))
+        EXPECT_FALSE(entry.is_regular_file()) << "left behind: " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, IndexDocumentLimitTest,
+                         ::testing::Values(IndexLimitCase {"Exact", 0, OpenResult::Ok},
+                                           IndexLimitCase {"OneByteShort", -1, OpenResult::CannotReadXml},
+                                           IndexLimitCase {"NoRoomAtAll",
+                                                           -static_cast<int64_t>(IndexDocumentText(kItems).size()),
+                                                           OpenResult::CannotReadXml}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+TEST_F(OpenContainerTest, DamageWithinTheBoundKeepsItsOwnResult)
+{
+    const std::string document = IndexDocumentText(kItems);
+    test::IndexDocumentLimit limit(static_cast<int64_t>(document.size()));
+    const std::string good = ContainerBytes("", document);
+    std::string damaged = good;
+    damaged[13 + 14 + 2] = '\xFF';
+
+    EXPECT_EQ(Open(damaged), OpenResult::CannotDecompress);
+    EXPECT_EQ(Open(good.substr(0, good.size() - 12)), OpenResult::CrcError);
+}
 
 struct MessageCase {
     OpenResult Code;

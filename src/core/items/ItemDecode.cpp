@@ -2,7 +2,6 @@
 
 #include "codecs/AesLib.h"
 #include "codecs/Compression.h"
-#include "codecs/Crc32.h"
 #include "items/ItemOutput.h"
 #include "model/AutomaticPassword.h"
 #include "support/FileUtil.h"
@@ -14,19 +13,6 @@ namespace pyxa {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A memory sink that refuses to grow past its bound.
-class TBoundedMemoryStream : public TMemoryStream {
-public:
-    explicit TBoundedMemoryStream(int64_t bound) : FBound(bound) {}
-    bool Write(const void* buffer, int64_t count) override
-    {
-        return count <= FBound - Position() && TMemoryStream::Write(buffer, count);
-    }
-
-private:
-    int64_t FBound;
-};
 
 TPasswordRequest PasswordRequestFor(const TContainer& container, const TItemInfo& item)
 {
@@ -75,16 +61,20 @@ bool Deliverable(DecodeResult result, bool keepOnCrcError)
     return result == DecodeResult::Ok || (keepOnCrcError && result == DecodeResult::CrcMismatch);
 }
 
-DecodeResult DecompressedFile(const fs::path& packed, const fs::path& output)
+// Decompresses at most the item's Size, checking the CRC-32 of the output on the way.
+DecodeResult DecompressedFile(const TItemInfo& item, const fs::path& packed, const fs::path& output)
 {
-    return DecompressFile(packed, output) == CompressFileResult::Ok ? DecodeResult::Ok : DecodeResult::CannotDecompress;
+    TInflated inflated;
+    if (DecompressFileWithin(packed, output, OutputLimit(item.Size), inflated) != CompressFileResult::Ok)
+        return DecodeResult::CannotDecompress;
+    return inflated.Crc == item.Crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
 }
 
-// Decrypts when the item is encrypted, then decompresses into output.
+// Decrypts when the item is encrypted, then decompresses into output and checks it.
 DecodeResult DecodePackedFile(TContainer& container, TItemInfo& item, const fs::path& packed, const fs::path& output)
 {
     if (!item.Encrypted)
-        return DecompressedFile(packed, output);
+        return DecompressedFile(item, packed, output);
     const std::optional<std::string> password = PasswordFor(container, item);
     if (!password)
         return DecodeResult::CannotDecrypt;
@@ -94,18 +84,17 @@ DecodeResult DecodePackedFile(TContainer& container, TItemInfo& item, const fs::
         RememberDecryption(item, *password, DecryptFileWithPassword(packed, plain, *password));
     if (decrypted != DecodeResult::Ok)
         return decrypted;
-    const DecodeResult result = DecompressedFile(plain, output);
+    const DecodeResult result = DecompressedFile(item, plain, output);
     DeleteFileIfExists(plain);
     return result;
 }
 
-DecodeResult CheckedFileCrc(const fs::path& output, uint32_t expected)
-{
-    const std::optional<uint32_t> crc = FileCrc32(output);
-    return crc && *crc == expected ? DecodeResult::Ok : DecodeResult::CrcMismatch;
-}
-
 }  // namespace
+
+int64_t OutputLimit(int64_t size)
+{
+    return size >= 0 ? size : kInMemoryOutputLimit;
+}
 
 std::optional<TDateTime> OutputDate(const TContainer& container, const TItemInfo& item)
 {
@@ -129,8 +118,6 @@ DecodeResult DecodeItemFile(TContainer& container, TItemInfo& item, const fs::pa
     const bool packedIsCopy = item.IsStored();
     const fs::path output = container.NewTempFileName();
     DecodeResult result = DecodePackedFile(container, item, packed, output);
-    if (result == DecodeResult::Ok)
-        result = CheckedFileCrc(output, item.Crc);
     bool placed = false;
     if (Deliverable(result, keepOnCrcError)) {
         if (const std::optional<TDateTime> date = OutputDate(container, item))
@@ -161,14 +148,14 @@ DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemorySt
     return decrypted;
 }
 
-DecodeResult InflateIntoPlace(TStream& compressed, uint32_t crc, bool keepOnCrcError, const fs::path& destination,
-                              std::optional<TDateTime> date)
+DecodeResult InflateIntoPlace(TStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
+                              const fs::path& destination, std::optional<TDateTime> date)
 {
-    // Bounded, so that damaged or hostile data cannot fill memory.
-    TBoundedMemoryStream content(kInMemoryOutputLimit);
-    if (DecompressStream(&compressed, &content) != CompressStreamResult::Ok)
+    TMemoryStream content;
+    TInflated inflated;
+    if (DecompressStreamWithin(&compressed, &content, OutputLimit(size), inflated) != CompressStreamResult::Ok)
         return DecodeResult::CannotDecompress;
-    DecodeResult result = StreamCrc32(content) == crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
+    DecodeResult result = inflated.Crc == crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
     if (Deliverable(result, keepOnCrcError) && !WriteIntoPlace(content, destination, date))
         result = DecodeResult::CannotSave;
     return result;

@@ -16,6 +16,7 @@ namespace {
 // What a pack produced. It reaches the item only when the whole pack succeeded, so an item that
 // fails to be packed again keeps describing the content it had.
 struct TPacked {
+    int64_t Size = 0;  // what was read, which may differ from what the caller saw before
     uint32_t Crc = 0;
     bool Encrypted = false;
     std::string Password;  // the one the packed data was encrypted with
@@ -25,6 +26,7 @@ struct TPacked {
 
 void Commit(const TPacked& packed, TItemInfo& item)
 {
+    item.Size = packed.Size;
     item.Crc = packed.Crc;
     item.Encrypted = packed.Encrypted;
     if (packed.Encrypted)
@@ -37,6 +39,18 @@ void Commit(const TPacked& packed, TItemInfo& item)
 const std::string& PasswordToUse(const TContainer& container, const std::string& password)
 {
     return password.empty() ? container.GlobalPassword() : password;
+}
+
+// The CRC-32 and the length of the source as one read sees them, so that both describe the same
+// content even when the file changes while it is added.
+bool ReadContentCrc(const fs::path& source, TPacked& packed)
+{
+    TFileStream file;
+    if (!file.Open(source, TFileMode::Read))
+        return false;
+    packed.Size = file.Size();
+    packed.Crc = StreamCrc32(file);
+    return file.Position() == packed.Size;
 }
 
 PackResult PackResultOf(CompressFileResult result)
@@ -63,6 +77,7 @@ PackResult PackItemInMemory(TContainer& container, const fs::path& source, const
     if (!content.LoadFromFile(source))
         return PackResult::CannotOpenInput;
     TPacked packed;
+    packed.Size = content.Size();
     packed.Crc = StreamCrc32(content);
     TMemoryStream compressed;
     if (!content.Seek(0) || CompressStream(&content, &compressed) != CompressStreamResult::Ok)
@@ -96,10 +111,8 @@ PackResult PackItemViaFiles(TContainer& container, const fs::path& source, const
     if (!item)
         return PackResult::InvalidItem;
     TPacked packed;
-    const std::optional<uint32_t> contentCrc = FileCrc32(source);
-    if (!contentCrc)
+    if (!ReadContentCrc(source, packed))
         return PackResult::CannotOpenInput;
-    packed.Crc = *contentCrc;
 
     const fs::path compressed = container.NewTempFileName();
     const CompressFileResult compression = CompressFile(source, compressed);

@@ -21,15 +21,20 @@ namespace pyxa {
 
 // Items whose Size is at most this many bytes (or -1, unknown) are packed and unpacked in memory.
 inline constexpr int64_t kInMemoryLimit = 26214400;
-// Decompressing into memory stops beyond this many bytes: twice the largest in-memory item leaves
-// room for a file that grew while it was added, and damaged or hostile data cannot fill memory.
+// An item of unknown Size (-1) is decompressed into memory up to this many bytes, so that damaged
+// or hostile data cannot fill memory.
 inline constexpr int64_t kInMemoryOutputLimit = 2 * kInMemoryLimit;
 
 bool WithinInMemoryLimit(int64_t size);
+// The most an item's packed data may decompress to: its Size, or kInMemoryOutputLimit when that is
+// unknown. Data that goes on is damaged or hostile and fails as a decompression error, so that a
+// small stream cannot fill the disk or the memory.
+int64_t OutputLimit(int64_t size);
 
 // Pack a disk file into the item (a null item gives InvalidItem). An empty password means the
-// automatic password when one is set, else no encryption. The item's Crc, Encrypted, TmpPass,
-// TmpCmpFile and TmpCrcFile change only on success; Index is left to the caller.
+// automatic password when one is set, else no encryption. The item's Size (the bytes read, which
+// bound what unpacking accepts), Crc, Encrypted, TmpPass, TmpCmpFile and TmpCrcFile change only on
+// success; Index is left to the caller.
 PackResult PackItemInMemory(TContainer& container, const std::filesystem::path& source, const std::string& password,
                             TItemInfo* item);
 PackResult PackItemViaFiles(TContainer& container, const std::filesystem::path& source, const std::string& password,
@@ -50,6 +55,7 @@ UnpackResult UnpackItem(TContainer& container, TItemInfo& item, const std::files
 struct TPreparedUnpack {
     UnpackResult Result = UnpackResult::Ok;  // the first half's failure, if any
     TMemoryStream Compressed;                // the item's zlib stream
+    int64_t Size = -1;                       // the item's Size; -1 when unknown
     uint32_t Crc = 0;
     std::optional<TDateTime> Date;  // the date the output gets, if any
 };
@@ -85,7 +91,7 @@ DecodeResult DecodeItemFile(TContainer& container, TItemInfo& item, const std::f
 // The stream form, in two halves: decrypting in place when the item is encrypted, then
 // decompressing, checking and writing, which needs neither the container nor the host.
 DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemoryStream& packed);
-DecodeResult InflateIntoPlace(TStream& compressed, uint32_t crc, bool keepOnCrcError,
+DecodeResult InflateIntoPlace(TStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
                               const std::filesystem::path& destination, std::optional<TDateTime> date);
 
 // The date an output gets: the item's original date when the container restores dates.

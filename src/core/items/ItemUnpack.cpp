@@ -59,6 +59,7 @@ UnpackResult UnpackViaFiles(TContainer& container, TItemInfo& item, const fs::pa
 TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item)
 {
     TPreparedUnpack prepared;
+    prepared.Size = item.Size;
     prepared.Crc = item.Crc;
     prepared.Date = OutputDate(container, item);
     prepared.Result = ReadPackedData(container, item, prepared.Compressed);
@@ -70,7 +71,7 @@ TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item)
 UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const fs::path& destination, bool keepOnCrcError)
 {
     return UnpackResultOf(
-        InflateIntoPlace(prepared.Compressed, prepared.Crc, keepOnCrcError, destination, prepared.Date));
+        InflateIntoPlace(prepared.Compressed, prepared.Size, prepared.Crc, keepOnCrcError, destination, prepared.Date));
 }
 
 bool WithinInMemoryLimit(int64_t size)

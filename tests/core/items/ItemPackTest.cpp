@@ -54,9 +54,11 @@ TEST_P(ItemPack, FillsTheItemWithPackedDataThatOpensWithThePasswordInForce)
     Container.SetGlobalPassword(passwords.Automatic);
     TItemInfo item;
     item.Index = 4711;
+    item.Size = 3;  // as the caller saw the file before it grew; unpacking stops at Size
 
     ASSERT_EQ(variant.Pack(Container, SourceFile(content), passwords.Given, &item), PackResult::Ok);
 
+    EXPECT_EQ(item.Size, static_cast<int64_t>(content.size()));
     EXPECT_EQ(item.Crc, ZlibCrc(content));
     EXPECT_EQ(item.Index, 4711) << "Index is the caller's";
     EXPECT_EQ(item.Encrypted, !passwords.Expected.empty());
@@ -110,6 +112,7 @@ protected:
     TItemInfo PackedBefore()
     {
         TItemInfo item;
+        item.Size = 19;
         item.Crc = 0x1234;
         item.Encrypted = true;
         item.TmpPass = "old password";
@@ -121,6 +124,7 @@ protected:
 
     static void ExpectUnchanged(const TItemInfo& item)
     {
+        EXPECT_EQ(item.Size, 19);
         EXPECT_EQ(item.Crc, 0x1234u);
         EXPECT_TRUE(item.Encrypted);
         EXPECT_EQ(item.TmpPass, "old password");

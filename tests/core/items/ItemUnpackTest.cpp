@@ -46,6 +46,18 @@ std::string ZerosCompressed(int64_t count)
     return out;
 }
 
+// CRC-32 of that many zero bytes.
+uint32_t ZerosCrc(int64_t count)
+{
+    const std::string zeros(1 << 20, '\0');
+    uLong crc = crc32(0, nullptr, 0);
+    for (; count > 0; count -= static_cast<int64_t>(zeros.size())) {
+        const int64_t slice = std::min<int64_t>(count, static_cast<int64_t>(zeros.size()));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(slice));
+    }
+    return static_cast<uint32_t>(crc);
+}
+
 enum class TOrigin { Stored, Pending };
 
 std::string OriginName(TOrigin origin)
@@ -100,6 +112,8 @@ enum class TFault {
     DamagedZlibStream,
     WrongTmpPass,
     DamagedEncryptedData,
+    StreamPastItsSize,
+    EncryptedStreamPastItsSize,
 };
 
 struct TFaultCase {
@@ -117,6 +131,8 @@ const TFaultCase kFaultCases[] = {
     {"DamagedZlibStream", TFault::DamagedZlibStream, UnpackResult::CannotDecompress},
     {"WrongTmpPass", TFault::WrongTmpPass, UnpackResult::InvalidPassword},
     {"DamagedEncryptedData", TFault::DamagedEncryptedData, UnpackResult::InvalidPassword},
+    {"StreamPastItsSize", TFault::StreamPastItsSize, UnpackResult::CannotDecompress},
+    {"EncryptedStreamPastItsSize", TFault::EncryptedStreamPastItsSize, UnpackResult::CannotDecompress},
 };
 
 class ItemUnpackFault : public ItemPipelineFixture,
@@ -167,8 +183,24 @@ protected:
             item.TmpPass = kPassword;
             return item;
         }
+        case TFault::StreamPastItsSize: return ItemPastItsSize(variant, false);
+        case TFault::EncryptedStreamPastItsSize: return ItemPastItsSize(variant, true);
         }
         return {};
+    }
+
+    // A stream that inflates 1 MiB past the item's Size. Its Crc is that of everything the stream
+    // holds, so only the Size tells that the data went too far.
+    TItemInfo ItemPastItsSize(TVariant variant, bool encrypted)
+    {
+        const int64_t size = variant == TVariant::InMemory ? 1000 : kInMemoryLimit + 1;
+        const std::string packed = ZerosCompressed(size + (1 << 20));
+        TItemInfo item = StoredItem("", encrypted ? Encrypted(packed, kPassword) : packed, variant);
+        item.Size = size;
+        item.Crc = ZerosCrc(size + (1 << 20));
+        item.Encrypted = encrypted;
+        item.TmpPass = encrypted ? kPassword : "";
+        return item;
     }
 };
 
@@ -204,6 +236,28 @@ TEST_P(ItemUnpack, ACrcMismatchIsDeliveredOnlyWhenKept)
         EXPECT_EQ(UnpackItem(Container, item, Destination(), keep), UnpackResult::CrcError);
         if (keep) {
             EXPECT_EQ(ReadFile(Destination()), content);
+        } else {
+            EXPECT_FALSE(fs::exists(Destination()));
+        }
+        EXPECT_TRUE(WorkingFiles().empty());
+        fs::remove(Destination());
+    }
+}
+
+// A stream that ends before the item's Size is reported as a CRC error, never as a success.
+TEST_P(ItemUnpack, AStreamEndingEarlyIsACrcErrorDeliveredOnlyWhenKept)
+{
+    const std::string content = SampleText(30000, 8);
+    const std::string packed = ZlibCompress(content);
+    const std::string cut = packed.substr(0, packed.size() / 2);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keep" : "discard");
+        TItemInfo item = StoredItem(content, cut, GetParam());
+        EXPECT_EQ(UnpackItem(Container, item, Destination(), keep), UnpackResult::CrcError);
+        if (keep) {
+            const std::string delivered = ReadFile(Destination());
+            EXPECT_LT(delivered.size(), content.size());
+            EXPECT_EQ(content.compare(0, delivered.size(), delivered), 0);
         } else {
             EXPECT_FALSE(fs::exists(Destination()));
         }
@@ -301,7 +355,8 @@ TEST_P(ItemUnpackOverwrite, AnExistingDestinationIsReplacedOnlyWithinTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ItemUnpackOverwrite,
-                         ::testing::Values(TOverwriteCase {"Unknown", -1, true}, TOverwriteCase {"Zero", 0, true},
+                         ::testing::Values(TOverwriteCase {"Unknown", -1, true},
+                                           TOverwriteCase {"ItsOwnSize", 20000, true},
                                            TOverwriteCase {"AtTheLimit", kInMemoryLimit, true},
                                            TOverwriteCase {"OneByteMore", kInMemoryLimit + 1, false},
                                            TOverwriteCase {"Huge", int64_t {1} << 50, false}),

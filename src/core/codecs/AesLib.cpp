@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pyxa {
 
@@ -43,6 +45,16 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ignored;
     return std::filesystem::equivalent(a, b, ignored);
+}
+
+// Makes dest a new file of the owner alone. A file or a link of that name goes first: a link is
+// never written through.
+bool CreateOutput(const std::filesystem::path& dest, TFileStream& output)
+{
+    struct stat info {};
+    if (::lstat(dest.c_str(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
+        ::unlink(dest.c_str());
+    return output.Open(dest, TFileMode::CreatePrivate);
 }
 
 }  // namespace
@@ -213,7 +225,7 @@ int EncryptFileWithPassword(const std::filesystem::path& source, const std::file
     if (!input.Open(source, TFileMode::Read) || SameFile(source, dest))
         return 1;
     TFileStream output;
-    if (!output.Open(dest, TFileMode::Create))
+    if (!CreateOutput(dest, output))
         return 1;
     TEncryption crypt(password, kCryptBufferSize);
     if (crypt.EncryptStream(input, output) && output.Close())
@@ -230,7 +242,7 @@ int DecryptFileWithPassword(const std::filesystem::path& source, const std::file
     if (!input.Open(source, TFileMode::Read) || SameFile(source, dest))
         return -1;
     TFileStream output;
-    if (!output.Open(dest, TFileMode::Create))
+    if (!CreateOutput(dest, output))
         return -1;
     TEncryption crypt(password, kCryptBufferSize);
     if (crypt.DecryptStream(input, &output, input.Size()) && output.Close())

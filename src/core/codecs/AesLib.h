@@ -111,6 +111,8 @@ private:
     TProgressEvent FOnProgress;
 };
 
+// The file functions write dest as a scratch file, readable by the owner alone; a file or a link
+// of that name is replaced, and a link's target is never touched.
 // Encrypts the whole source file into dest (created or replaced). 0 done; 1 failed, also when
 // the source cannot be opened, names the same file as dest, or dest cannot be created.
 // A destination this call created is deleted on failure.

@@ -184,23 +184,24 @@ bool MayReplace(const std::filesystem::path& source, const std::filesystem::path
 }
 
 // Makes the destination a new empty file, replacing a file of that name.
-bool CreateDestination(const std::filesystem::path& source, const std::filesystem::path& dest, TFileStream& out)
+bool CreateDestination(const std::filesystem::path& source, const std::filesystem::path& dest, TFileMode mode,
+                       TFileStream& out)
 {
     struct stat info {};
     if (::lstat(dest.c_str(), &info) == 0 && (!MayReplace(source, dest, info) || ::unlink(dest.c_str()) != 0))
         return false;
     // A new name only: a link planted after the removal makes the open fail instead of being followed.
-    return out.Open(dest, TFileMode::CreateNew);
+    return out.Open(dest, mode);
 }
 
-CompressFileResult OpenFiles(const std::filesystem::path& source, const std::filesystem::path& dest, TFileStream& in,
-                             TFileStream& out)
+CompressFileResult OpenFiles(const std::filesystem::path& source, const std::filesystem::path& dest, TFileMode mode,
+                             TFileStream& in, TFileStream& out)
 {
     if (!FileExists(source))
         return CompressFileResult::SourceNotFound;
     if (!in.Open(source, TFileMode::Read))
         return CompressFileResult::CannotOpenSource;
-    if (!CreateDestination(source, dest, out))
+    if (!CreateDestination(source, dest, mode, out))
         return CompressFileResult::CannotCreateDestination;
     return CompressFileResult::Ok;
 }
@@ -216,7 +217,7 @@ CompressFileResult CompressFile(const std::filesystem::path& source, const std::
 {
     TFileStream in;
     TFileStream out;
-    const CompressFileResult opened = OpenFiles(source, dest, in, out);
+    const CompressFileResult opened = OpenFiles(source, dest, TFileMode::CreatePrivate, in, out);
     if (opened != CompressFileResult::Ok)
         return opened;
     const bool done = DeflateAll(in, out);
@@ -228,7 +229,7 @@ CompressFileResult DecompressFile(const std::filesystem::path& source, const std
 {
     TFileStream in;
     TFileStream out;
-    const CompressFileResult opened = OpenFiles(source, dest, in, out);
+    const CompressFileResult opened = OpenFiles(source, dest, TFileMode::CreateNew, in, out);
     if (opened != CompressFileResult::Ok)
         return opened;  // nothing of ours to remove: a file already at dest is not touched
     const bool done = InflateAll(in, out);

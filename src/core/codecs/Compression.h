@@ -12,10 +12,12 @@ inline constexpr int kCodecBufferSize = 65536;
 
 // The file operations replace a file named dest (a symbolic link there is replaced, never written
 // through); a read-only file, a folder, a special file or the source itself is refused with -3.
-// A destination that was not completed is left for the caller to remove.
+// A destination that was not completed is left for the caller to remove. The compressed file is
+// a scratch file, readable by the owner alone.
 CompressFileResult CompressFile(const std::filesystem::path& source, const std::filesystem::path& dest);
 // A destination this call created but did not complete is deleted; a file already there when the
-// call fails before creating its own is not touched.
+// call fails before creating its own is not touched. The decompressed file becomes the user's, so
+// the umask sets its permissions.
 CompressFileResult DecompressFile(const std::filesystem::path& source, const std::filesystem::path& dest);
 // Compresses the source from its position into dest from its position; dest is then set to 0.
 CompressStreamResult CompressStream(TStream* source, TStream* dest);

@@ -71,7 +71,7 @@ private:
 bool SaveDocument(const pugi::xml_document& document, const std::filesystem::path& file)
 {
     TFileStream stream;
-    if (!stream.Open(file, TFileMode::Create))
+    if (!stream.Open(file, TFileMode::CreatePrivate))
         return false;
     TStreamXmlWriter writer(stream);
     // Control characters in attributes (line breaks, tabs) are written as character references,

@@ -8,7 +8,8 @@
 
 namespace pyxa {
 
-// Writes the document for the tree and the read-only lock; false when the file was not written.
+// Writes the document for the tree and the read-only lock into a new scratch file, readable by the
+// owner alone; false when the file was not written, also when the name exists.
 bool WriteIndexDocument(const TCatalogue& tree, bool locked, const std::filesystem::path& file);
 // Appends the element of one node after the parent element's children.
 pugi::xml_node AddIndexElement(const TTreeNode& node, pugi::xml_node parent);

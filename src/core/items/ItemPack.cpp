@@ -96,7 +96,7 @@ PackResult PackItemInMemory(TContainer& container, const fs::path& source, const
     }
     packed.FileCrc = StreamCrc32(*result);
     packed.File = container.NewTempFileName();
-    if (!result->SaveToFile(packed.File)) {
+    if (!result->SaveToFile(packed.File, TFileMode::CreatePrivate)) {
         DeleteFileIfExists(packed.File);
         return PackResult::CannotCreateTemporary;
     }

@@ -114,10 +114,10 @@ bool TMemoryStream::LoadFromFile(const std::filesystem::path& path)
     return file.CopyTo(*this, -1) >= 0 && Seek(0);
 }
 
-bool TMemoryStream::SaveToFile(const std::filesystem::path& path) const
+bool TMemoryStream::SaveToFile(const std::filesystem::path& path, TFileMode mode) const
 {
     TFileStream file;
-    return file.Open(path, TFileMode::Create) && file.Write(FData.data(), Size()) && file.Close();
+    return file.Open(path, mode) && file.Write(FData.data(), Size()) && file.Close();
 }
 
 TFileStream::TFileStream(const std::filesystem::path& path, TFileMode mode)
@@ -134,14 +134,19 @@ bool TFileStream::Open(const std::filesystem::path& path, TFileMode mode)
 {
     Close();
     int flags = O_CLOEXEC;
+    mode_t permissions = 0666;
     switch (mode) {
     case TFileMode::Read: flags |= O_RDONLY; break;
     case TFileMode::ReadWrite: flags |= O_RDWR; break;
     case TFileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case TFileMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case TFileMode::CreatePrivate:
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
+        permissions = 0600;
+        break;
     }
     do {
-        FHandle = ::open(path.c_str(), flags, 0666);
+        FHandle = ::open(path.c_str(), flags, permissions);
     } while (FHandle < 0 && errno == EINTR);
     if (FHandle < 0)
         return false;

@@ -25,6 +25,16 @@ public:
     int64_t CopyTo(TStream& dest, int64_t count);
 };
 
+enum class TFileMode {
+    Read,       // existing file, read only
+    ReadWrite,  // existing file, read and write
+    Create,     // new or truncated file, read and write
+    CreateNew,  // new file only: fails when the name exists
+    // New scratch file only, readable and writable by the owner alone: fails when the name
+    // exists, a link included
+    CreatePrivate,
+};
+
 class TMemoryStream : public TStream {
 public:
     int64_t Read(void* buffer, int64_t count) override;
@@ -36,18 +46,11 @@ public:
     void Clear();
     const std::vector<uint8_t>& Data() const { return FData; }
     bool LoadFromFile(const std::filesystem::path& path);
-    bool SaveToFile(const std::filesystem::path& path) const;
+    bool SaveToFile(const std::filesystem::path& path, TFileMode mode) const;
 
 private:
     std::vector<uint8_t> FData;
     int64_t FPosition = 0;
-};
-
-enum class TFileMode {
-    Read,       // existing file, read only
-    ReadWrite,  // existing file, read and write
-    Create,     // new or truncated file, read and write
-    CreateNew,  // new file only: fails when the name exists
 };
 
 // Test seam: file writes fail as on a full disk once this many more bytes were written;

@@ -1,4 +1,5 @@
 #include "core/items/ItemPipelineFixture.h"
+#include "support/FileMode.h"
 #include "support/NamedCase.h"
 
 #include <random>
@@ -69,6 +70,19 @@ TEST_P(ItemPack, FillsTheItemWithPackedDataThatOpensWithThePasswordInForce)
     const std::string compressed = item.Encrypted ? Decrypted(packed, passwords.Expected) : packed;
     EXPECT_EQ(Inflated(compressed, content.size()), content);
     EXPECT_EQ(WorkingFiles(), std::vector<fs::path> {item.TmpCmpFile}) << "scratch files were left behind";
+}
+
+// Packed data waits in the working folder, where only the owner may read it.
+TEST_P(ItemPack, KeepsThePackedDataInAFileOnlyTheOwnerCanRead)
+{
+    const auto& [variant, passwords] = GetParam();
+    TUmask mask(022);
+    Container.SetGlobalPassword(passwords.Automatic);
+    TItemInfo item;
+
+    ASSERT_EQ(variant.Pack(Container, SourceFile(SampleText(1000)), passwords.Given, &item), PackResult::Ok);
+
+    EXPECT_EQ(PermissionsOf(item.TmpCmpFile), 0600u);
 }
 
 INSTANTIATE_TEST_SUITE_P(VariantsAndPasswords, ItemPack,

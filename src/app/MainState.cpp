@@ -14,6 +14,7 @@
 #include "support/FileUtil.h"
 #include "support/ProductTexts.h"
 #include "support/SizeText.h"
+#include "support/WorkingFolderSweep.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -248,6 +249,7 @@ void TMainForm::Startup()
     ReadSettings();
     const fs::path base = WorkingFolderBase(FConfiguration, FConfigurationFile.parent_path());
     try {
+        RemoveOrphanedWorkingFolders(base);
         Container.WorkingFolder.Create(base);
     } catch (const fs::filesystem_error& error) {
         Host.Display(error.what(), "", liError, false, true);

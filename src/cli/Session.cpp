@@ -4,12 +4,14 @@
 #include "VisibleText.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
+#include "support/WorkingFolderSweep.h"
 
 namespace pyxa::cli {
 
 TSession::TSession(TCliContext& context) : Context(context), Host(context.Out, context.Err), Container(Host)
 {
     Host.Progress = context.Interactive;
+    RemoveOrphanedWorkingFolders(SystemTempFolder());
     Container.WorkingFolder.Create(SystemTempFolder());
 }
 

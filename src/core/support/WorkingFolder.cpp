@@ -2,10 +2,12 @@
 
 #include "support/ProductTexts.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <random>
+#include <sys/stat.h>
 #include <vector>
 
 namespace pyxa {
@@ -14,10 +16,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kNameLength = 4;
+// Only a folder crowded with names of that form runs out of them.
+constexpr int kNameAttempts = 100;
+
 std::mt19937& Generator()
 {
     thread_local std::mt19937 generator {std::random_device {}()};
     return generator;
+}
+
+std::string NewWorkingFolderName()
+{
+    return "~" + RandomText(kNameLength);
+}
+
+// mkdir never takes a name that exists and never follows a link standing under it. 0 or errno.
+int MakePrivateFolder(const fs::path& path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+}
+
+[[noreturn]] void ThrowCannotCreate(const fs::path& path, int error)
+{
+    throw fs::filesystem_error("cannot create the working folder", path,
+                               std::error_code(error, std::generic_category()));
 }
 
 }  // namespace
@@ -65,23 +88,53 @@ void RemoveFolderContents(const fs::path& folder, bool keepFolder)
     }
 }
 
-TWorkingFolder::TWorkingFolder() : FName("~" + RandomText(4)) {}
+bool IsWorkingFolderName(const std::string& name)
+{
+    return name.size() == 1 + kNameLength && name[0] == '~' &&
+           name.find_first_not_of(kRandomTextAlphabet, 1) == std::string::npos;
+}
+
+TWorkingFolder::TWorkingFolder() : FName(NewWorkingFolderName()) {}
 
 void TWorkingFolder::Create(const fs::path& base)
 {
-    FPath = base / FName;
-    if (!fs::exists(FPath))
-        fs::create_directory(FPath);
-    for (const char* sub : {kTestFolderName, kShellFolderName, kDragFolderName}) {
-        if (!fs::exists(FPath / sub))
-            fs::create_directory(FPath / sub);
+    // Anyone may have made the name first in a shared temporary folder, to read along or to
+    // redirect the scratch files: only a folder made here is used.
+    for (int attempt = 1;; ++attempt) {
+        FPath = base / FName;
+        const int error = MakePrivateFolder(FPath);
+        if (error == 0 && LockNewFolder())
+            break;
+        if (error != 0 && error != EEXIST)
+            ThrowCannotCreate(FPath, error);
+        if (attempt == kNameAttempts)
+            ThrowCannotCreate(FPath, EEXIST);
+        FName = NewWorkingFolderName();
     }
+    for (const char* sub : {kTestFolderName, kShellFolderName, kDragFolderName}) {
+        if (const int error = MakePrivateFolder(FPath / sub); error != 0)
+            ThrowCannotCreate(FPath / sub, error);
+    }
+}
+
+// False when the sweep of another start took the new folder for one left behind, between its
+// creation and its lock: that sweep removes it.
+bool TWorkingFolder::LockNewFolder()
+{
+    switch (FLock.Create(FPath / kLockFileName)) {
+    case TLockOutcome::Locked: return FLock.StillLinked();
+    case TLockOutcome::Held: return false;
+    case TLockOutcome::Failed: break;
+    }
+    // Without a lock file the folder is never taken for one left behind; it only stays after a crash.
+    return true;
 }
 
 void TWorkingFolder::Remove()
 {
     if (!FPath.empty())
         RemoveFolderContents(FPath, false);
+    FLock.Release();
 }
 
 fs::path SystemTempFolder()

@@ -1,6 +1,8 @@
 #pragma once
 // The per-run working folder and the names of scratch files.
 
+#include "support/LockFile.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,6 +11,8 @@ namespace pyxa {
 inline constexpr const char* kTestFolderName = "~Test";
 inline constexpr const char* kShellFolderName = "~Shell";
 inline constexpr const char* kDragFolderName = "~Drag";
+// Locked by the folder's process for its whole life; an unlocked one marks a folder left behind.
+inline constexpr const char* kLockFileName = "~Lock";
 
 // count characters drawn uniformly from the product's random-name alphabet.
 std::string RandomText(int count);
@@ -17,24 +21,34 @@ std::filesystem::path NewTempFileName(const std::filesystem::path& folder);
 // Deletes everything below the folder, and the folder itself unless keepFolder; failures are ignored.
 // A filesystem root is refused.
 void RemoveFolderContents(const std::filesystem::path& folder, bool keepFolder);
+// True for the form of working folder names: "~" and 4 characters of the random-name alphabet.
+bool IsWorkingFolderName(const std::string& name);
 
 class TWorkingFolder {
 public:
     // "~" followed by 4 random characters, drawn once.
     TWorkingFolder();
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
     const std::string& Name() const { return FName; }
     const std::filesystem::path& Path() const { return FPath; }
     std::filesystem::path TestFolder() const { return FPath / kTestFolderName; }
     std::filesystem::path ShellFolder() const { return FPath / kShellFolderName; }
     std::filesystem::path DragFolder() const { return FPath / kDragFolderName; }
-    // Creates base/Name with its three sub-folders; throws std::filesystem::filesystem_error on failure.
+    // Creates base/Name with its three sub-folders, all new and open to the owner alone; when
+    // anything already has that name, a new name is drawn. Locks the folder for the life of this
+    // object. Throws std::filesystem::filesystem_error on failure.
     void Create(const std::filesystem::path& base);
     // Removes the folder and everything in it.
     void Remove();
 
 private:
+    bool LockNewFolder();
+
     std::string FName;
     std::filesystem::path FPath;
+    TLockFile FLock;
 };
 
 // The system temporary folder: $TMPDIR, else /tmp.

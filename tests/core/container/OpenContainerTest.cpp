@@ -119,7 +119,7 @@ TEST_F(OpenContainerTest, ScratchFilesDoNotOutliveTheOpen)
     Open(ContainerBytes("", "<broken"));
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(container.WorkingFolder.Path()))
-        files += entry.is_regular_file() ? 1 : 0;
+        files += entry.is_regular_file() && entry.path().filename() != kLockFileName ? 1 : 0;
     EXPECT_EQ(files, 0u);
 }
 

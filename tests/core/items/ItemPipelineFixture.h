@@ -142,7 +142,7 @@ protected:
     {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(Container.WorkingFolder.Path())) {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().filename() != kLockFileName)
                 files.push_back(entry.path());
         }
         return files;

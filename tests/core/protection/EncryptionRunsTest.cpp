@@ -148,7 +148,7 @@ protected:
     {
         size_t count = 0;
         for (const auto& entry : fs::directory_iterator(Container.WorkingFolder.Path()))
-            count += entry.is_regular_file() ? 1 : 0;
+            count += entry.is_regular_file() && entry.path().filename() != kLockFileName ? 1 : 0;
         return count;
     }
 

@@ -2,11 +2,13 @@
 #include "MainForm.h"
 #include "QtDialogs.h"
 #include "support/ProductTexts.h"
+#include "support/SignalCleanup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    pyxa::StartSignalCleanup();
     QApplication application(argc, argv);
     QApplication::setApplicationName(pyxa::kProductTitle);
     pyxa::UseFallbackIconTheme();

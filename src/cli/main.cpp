@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "support/SignalCleanup.h"
 
 #include <clocale>
 #include <iostream>
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    pyxa::StartSignalCleanup();
     std::setlocale(LC_ALL, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     return pyxa::cli::RunCli(args, std::cout, std::cerr, isatty(STDIN_FILENO) && isatty(STDERR_FILENO));

@@ -111,6 +111,7 @@ void TWorkingFolder::Create(const fs::path& base)
             ThrowCannotCreate(FPath, EEXIST);
         FName = NewWorkingFolderName();
     }
+    FRemoval.emplace(FPath);
     for (const char* sub : {kTestFolderName, kShellFolderName, kDragFolderName}) {
         if (const int error = MakePrivateFolder(FPath / sub); error != 0)
             ThrowCannotCreate(FPath / sub, error);
@@ -134,6 +135,7 @@ void TWorkingFolder::Remove()
 {
     if (!FPath.empty())
         RemoveFolderContents(FPath, false);
+    FRemoval.reset();
     FLock.Release();
 }
 

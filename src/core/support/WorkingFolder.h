@@ -2,8 +2,10 @@
 // The per-run working folder and the names of scratch files.
 
 #include "support/LockFile.h"
+#include "support/RemoveOnSignal.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace pyxa {
@@ -38,7 +40,8 @@ public:
     std::filesystem::path DragFolder() const { return FPath / kDragFolderName; }
     // Creates base/Name with its three sub-folders, all new and open to the owner alone; when
     // anything already has that name, a new name is drawn. Locks the folder for the life of this
-    // object. Throws std::filesystem::filesystem_error on failure.
+    // object and has it removed on an interrupt or termination signal. Throws
+    // std::filesystem::filesystem_error on failure.
     void Create(const std::filesystem::path& base);
     // Removes the folder and everything in it.
     void Remove();
@@ -49,6 +52,7 @@ private:
     std::string FName;
     std::filesystem::path FPath;
     TLockFile FLock;
+    std::optional<TRemoveOnSignal> FRemoval;
 };
 
 // The system temporary folder: $TMPDIR, else /tmp.

@@ -245,7 +245,7 @@ CompressFileResult DecompressFileWithin(const std::filesystem::path& source, con
     inflated = TInflated {};
     TFileStream in;
     TFileStream out;
-    const CompressFileResult opened = OpenFiles(source, dest, in, out);
+    const CompressFileResult opened = OpenFiles(source, dest, TFileMode::CreateNew, in, out);
     if (opened != CompressFileResult::Ok)
         return opened;  // nothing of ours to remove: a file already at dest is not touched
     TLimitedSink sink(out, limit, inflated);

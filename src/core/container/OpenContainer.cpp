@@ -34,7 +34,7 @@ OpenResult CopyCompressedIndex(const THeldFile& source, const fs::path& scratch,
     if (!file.Seek(indexOffset))
         return OpenResult::IndexSignatureError;
     TFileStream compressed;
-    if (!compressed.Open(scratch, TFileMode::CreateNew))
+    if (!compressed.Open(scratch, TFileMode::CreatePrivate))
         return OpenResult::CannotCreateTemporary;
     TIndexBlockHeader header;
     if (!ReadSignature(file, TBlockKind::Index) || !ReadIndexBlockHeader(file, header))

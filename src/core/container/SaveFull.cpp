@@ -7,6 +7,7 @@
 #include "container/SaveSteps.h"
 #include "model/StoredData.h"
 #include "support/FileUtil.h"
+#include "support/RemoveOnSignal.h"
 #include "support/ScratchFile.h"
 
 #include <cerrno>
@@ -166,18 +167,26 @@ fs::path ResolvedTarget(const fs::path& target)
     return error ? target : resolved;
 }
 
+// A new container under a name: removed on every failure, and by the signal clean-up when the
+// process is interrupted.
+struct TNamedPartial {
+    explicit TNamedPartial(const fs::path& path) : File(path), Removal(path) {}
+    TScratchFile File;
+    TRemoveOnSignal Removal;
+};
+
 // The new container, unnamed where the file system allows it, so that an interrupted save leaves
 // nothing behind; elsewhere under a random name that is removed on every failure.
-bool CreateNewContainer(const fs::path& folder, TFileStream& out, std::optional<TScratchFile>& named)
+bool CreateNewContainer(const fs::path& folder, TFileStream& out, std::optional<TNamedPartial>& named)
 {
     if (out.OpenUnnamed(folder))
         return true;
     named.emplace(NewTempFileName(folder));
-    return out.Open(named->Path(), TFileMode::CreateNew);
+    return out.Open(named->File.Path(), TFileMode::CreateNew);
 }
 
 // Gives an unnamed new container the random name it is renamed from.
-bool NameNewContainer(TFileStream& out, const fs::path& folder, std::optional<TScratchFile>& named)
+bool NameNewContainer(TFileStream& out, const fs::path& folder, std::optional<TNamedPartial>& named)
 {
     if (named)
         return true;
@@ -226,7 +235,7 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
 {
     const fs::path target = ResolvedTarget(container.FileNameTmp);
     const fs::path folder = target.parent_path();
-    std::optional<TScratchFile> named;
+    std::optional<TNamedPartial> named;
     TFileStream out;
     if (!CreateNewContainer(folder, out, named)) {
         systemError = errno;
@@ -261,11 +270,11 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
     if (afterStep)
         afterStep("new container written");
 
-    if (::rename(named->Path().c_str(), target.c_str()) != 0) {
-        KeepUnderFallbackName(container, *named);
+    if (::rename(named->File.Path().c_str(), target.c_str()) != 0) {
+        KeepUnderFallbackName(container, named->File);
         return SaveResult::Ok;
     }
-    named->Release();
+    named->File.Release();
     SyncFolder(folder);
     if (afterStep)
         afterStep("new container in place");

@@ -66,7 +66,7 @@ UnpackResult CopyItemBlockToFile(const TContainer& container, const TItemInfo& i
         return opened;
     // A new name only: an existing file is not ours to fill or to remove.
     TFileStream out;
-    if (!out.Open(path, TFileMode::CreateNew))
+    if (!out.Open(path, TFileMode::CreatePrivate))
         return UnpackResult::CannotCreateTemporary;
     uint32_t crc = 0;
     UnpackResult result = CopyPackedData(data.Stream(), out, head.Length, crc);

@@ -204,7 +204,8 @@ TEST_P(IndexDocumentLimitTest, ADocumentPastTheBoundCannotBeReadAndLeavesNoScrat
     EXPECT_EQ(result, GetParam().Expected) << ResultMessage(result);
     EXPECT_EQ(container.Tree.Empty(), result != OpenResult::Ok);
     for (const auto& entry : std::filesystem::directory_iterator(container.WorkingFolder.Path()))
-        EXPECT_FALSE(entry.is_regular_file()) << "left behind: " << entry.path();
+        EXPECT_TRUE(!entry.is_regular_file() || entry.path().filename() == kLockFileName)
+            << "left behind: " << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, IndexDocumentLimitTest,

@@ -108,4 +108,12 @@ void GenerateInChild(const std::filesystem::path& archive, const std::filesystem
         std::exit(1);
 }
 
+// A container of items in the wide catalogue's shape, written in a child, in the scratch folder.
+inline std::filesystem::path GenerateWideContainer(const std::filesystem::path& scratch, int items)
+{
+    const std::filesystem::path archive = scratch / "big.pyxa";
+    GenerateInChild(archive, scratch, [items](TCatalogue& tree) { BuildWideCatalogue(tree, items); });
+    return archive;
+}
+
 }  // namespace pyxa::bench

@@ -25,9 +25,7 @@ int main(int argc, char** argv)
 {
     const int items = argc > 1 ? std::atoi(argv[1]) : kBoundItems;
     const bench::ScratchFolder scratch("pyxa-bench-open");
-    const auto archive = scratch.Path() / "big.pyxa";
-    bench::GenerateInChild(archive, scratch.Path(),
-                           [items](TCatalogue& tree) { bench::BuildWideCatalogue(tree, items); });
+    const auto archive = bench::GenerateWideContainer(scratch.Path(), items);
 
     test::FakeHost host;
     TContainer container(host);

@@ -17,9 +17,7 @@ int main(int argc, char** argv)
 {
     const int items = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const bench::ScratchFolder scratch("pyxa-bench-test");
-    const auto archive = scratch.Path() / "big.pyxa";
-    bench::GenerateInChild(archive, scratch.Path(),
-                           [items](TCatalogue& tree) { bench::BuildWideCatalogue(tree, items); });
+    const auto archive = bench::GenerateWideContainer(scratch.Path(), items);
 
     test::FakeHost host;
     TContainer container(host);

@@ -7,35 +7,21 @@
 //   bytes 5-8    the item's Crc
 //   the rest     the block after its signature (length, CRC, data), or the packed data (flag 4)
 
+#include "FuzzContainer.h"
 #include "codecs/AesLib.h"
 #include "codecs/Crc32.h"
 #include "items/ItemPipeline.h"
-#include "support/FakeHost.h"
 #include "support/FileUtil.h"
 #include "support/Stream.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const std::string kPassword = "fuzzing password";
 constexpr size_t kPrefixSize = 9;
-
-struct FuzzState {
-    FuzzState()
-    {
-        folder = std::filesystem::temp_directory_path() / ("pyxa-fuzz-item-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        container.WorkingFolder.Create(folder);
-        container.SetFileName(folder / "input.pyxa");
-    }
-    std::filesystem::path folder;
-    pyxa::test::FakeHost host;
-    pyxa::TContainer container {host};
-};
 
 uint32_t Le32(const uint8_t* in)
 {
@@ -71,7 +57,7 @@ std::string SealedBlock(const uint8_t* data, size_t size, bool encrypted)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzState state;
+    static pyxa::fuzz::TFuzzContainer state("item");
     if (size < kPrefixSize)
         return 0;
     const uint8_t flags = data[0];
@@ -90,11 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bytes += std::string("PYXA\2", 5);
         bytes += (flags & 4) != 0 ? SealedBlock(rest, restSize, item.Encrypted)
                                   : std::string(reinterpret_cast<const char*>(rest), restSize);
-        pyxa::TFileStream file(state.container.FileName(), pyxa::TFileMode::Create);
+        pyxa::TFileStream file(state.Container.FileName(), pyxa::TFileMode::Create);
         file.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
     }
-    const std::filesystem::path output = state.folder / "output.bin";
-    pyxa::UnpackItem(state.container, item, output, true);
+    const std::filesystem::path output = state.Folder / "output.bin";
+    pyxa::UnpackItem(state.Container, item, output, true);
     pyxa::DeleteFileIfExists(output);
     return 0;
 }

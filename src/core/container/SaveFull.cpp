@@ -263,12 +263,12 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
         return SaveResult::CannotWriteContainer;
     }
     SetPermissions(out, target);
+    if (afterStep)
+        afterStep("new container written");
     if (!NameNewContainer(out, folder, named) || !out.Close()) {
         systemError = errno;
         return SaveResult::CannotWriteContainer;
     }
-    if (afterStep)
-        afterStep("new container written");
 
     if (::rename(named->File.Path().c_str(), target.c_str()) != 0) {
         KeepUnderFallbackName(container, named->File);

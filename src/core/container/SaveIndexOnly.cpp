@@ -114,8 +114,9 @@ int64_t AlignedAfter(int64_t dataEnd, int64_t minimum)
     return dataEnd + (minimum - dataEnd + kWalkStep - 1) / kWalkStep * kWalkStep;
 }
 
-// Whether the bytes after the index block hold the copy a stopped save appended: an index block,
-// a whole number of walk steps after the data, that ends the file. Nothing else is cut away.
+// Whether the bytes after the index block hold the copy a stopped save appended: the start of an
+// index block, a whole number of walk steps after the data, that reaches the end of the file or
+// would have, had the save not been stopped while writing it. Nothing else is cut away.
 bool EndsWithAppendedCopy(TFileStream& file, int64_t dataEnd, int64_t from)
 {
     constexpr int64_t kLargestTail = int64_t {1} << 30;
@@ -130,7 +131,7 @@ bool EndsWithAppendedCopy(TFileStream& file, int64_t dataEnd, int64_t from)
          offset += kWalkStep) {
         const uint8_t* block = tail.data() + (offset - from);
         if (std::equal(signature.begin(), signature.end(), block) &&
-            offset + kIndexBlockHeaderSize + GetUInt32(block + kSignatureSize) == fileSize)
+            offset + kIndexBlockHeaderSize + GetUInt32(block + kSignatureSize) >= fileSize)
             return true;
     }
     return false;

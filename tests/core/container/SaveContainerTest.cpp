@@ -55,6 +55,18 @@ protected:
         return container.Tree.Add(parent, std::move(item));
     }
 
+    // Saves and stops right after the given step, as a crash there would.
+    void SaveStoppedAfterStep(size_t stop)
+    {
+        size_t step = 0;
+        EXPECT_THROW(SaveContainer(container, false,
+                                   [&](const char*) {
+                                       if (step++ == stop)
+                                           throw StopHere();
+                                   }),
+                     StopHere);
+    }
+
     SaveResult SaveAsNew(const fs::path& target, const TSaveStepHook& hook = {})
     {
         host.SaveTargets.push_back(target.string());
@@ -353,13 +365,7 @@ TEST_F(SaveTest, IndexOnlyRewriteStoppedAfterAnyStepLeavesAWholeContainer)
             test::WriteFile(archive, original);
             ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
             makeEdit();
-            size_t step = 0;
-            EXPECT_THROW(SaveContainer(container, false,
-                                       [&](const char*) {
-                                           if (step++ == stop)
-                                               throw StopHere();
-                                       }),
-                         StopHere);
+            SaveStoppedAfterStep(stop);
             const std::vector<std::string> names = OpenedNames(archive);
             EXPECT_TRUE(names == before || names == after) << where;
             ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok) << where;
@@ -377,27 +383,42 @@ TEST_F(SaveTest, IndexOnlyRewriteStoppedAfterAnyStepLeavesAWholeContainer)
     }
 }
 
+// A save stopped while it appended its copy of the index leaves all or the start of that copy
+// after the index; opening cuts it away again, and nothing else.
+TEST_F(SaveTest, OpeningCutsTheCopyOfAStoppedSaveWhateverItsLength)
+{
+    MakeStoredContainer();
+    const std::string original = ReadFile(archive);
+    const std::string block = original.substr(static_cast<size_t>(test::GetLe64(original, 5)));
+    const std::string gap((5 - block.size() % 5) % 5, '\0');  // the copy starts whole walk steps later
+    for (const size_t copied : {size_t {14}, block.size() / 2, block.size()}) {
+        test::WriteFile(archive, original + gap + block.substr(0, copied));
+        ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok) << copied;
+        EXPECT_EQ(ReadFile(archive), original) << copied;
+        EXPECT_EQ(TestStructure(container), TestResult::Ok) << copied;
+    }
+    test::WriteFile(archive, original + "trailing text");
+    ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
+    EXPECT_EQ(ReadFile(archive), original + "trailing text");
+}
+
 TEST_F(SaveTest, FullRewriteStoppedAfterAnyStepLosesNoItem)
 {
     MakeStoredContainer();
     const std::string before = ReadFile(archive);
-    for (int stop = 0; stop < 2; ++stop) {
+    for (size_t stop = 0; stop < 2; ++stop) {
         ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok);
         AddPending(nullptr, "d.txt", "delta");
         const fs::path pendingTmp = container.Tree.TopLevel(2)->Item().TmpCmpFile;
-        int step = 0;
-        EXPECT_THROW(SaveContainer(container, false,
-                                   [&](const char*) {
-                                       if (step++ == stop)
-                                           throw StopHere();
-                                   }),
-                     StopHere);
+        SaveStoppedAfterStep(stop);
         // Either the old file or the whole new one; the catalogue still reaches every item.
         const std::vector<std::string> names = OpenedNames(archive);
         EXPECT_TRUE(names == (std::vector<std::string> {"Docs", "a.txt", "b.txt", "c.txt"}) ||
                     names == (std::vector<std::string> {"Docs", "a.txt", "b.txt", "c.txt", "d.txt"}))
             << stop;
         EXPECT_TRUE(fs::exists(pendingTmp));
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            EXPECT_TRUE(entry.is_directory() || entry.path() == archive) << "left behind: " << entry.path();
         if (ReadFile(archive) == before) {
             EXPECT_EQ(StoredContent(archive, container.Tree.TopLevel(0)->Child(0)->Item()), "alpha alpha alpha");
         }

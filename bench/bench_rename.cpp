@@ -15,19 +15,24 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    bench::ScratchFolder scratch("pyxa-bench-rename");
     test::FakeHost host;
     TContainer container(host);
-    container.WorkingFolder.Create(scratch.Path());
+    // Where pyxa-cli keeps its own, so that a run killed by bench/crashloop is swept like one of those.
+    container.WorkingFolder.Create(SystemTempFolder());
     const auto start = std::chrono::steady_clock::now();
-    if (ReadContainer(container, argv[1]) != OpenResult::Ok || container.Tree.Empty())
-        return 1;
+    const bool opened = ReadContainer(container, argv[1]) == OpenResult::Ok && !container.Tree.Empty();
     const double openMs = bench::MillisecondsSince(start);
-    container.Tree.TopLevel(0)->Item().Name += " renamed";
-    container.SetModified(true, false);
-    const auto saveStart = std::chrono::steady_clock::now();
-    if (SaveContainer(container, false) != SaveResult::Ok)
-        return 1;
-    std::printf("open %.1f ms, rename and index-only save %.1f ms\n", openMs, bench::MillisecondsSince(saveStart));
-    return 0;
+    bool saved = false;
+    if (opened) {
+        container.Tree.TopLevel(0)->Item().Name += " renamed";
+        container.SetModified(true, false);
+        const auto saveStart = std::chrono::steady_clock::now();
+        saved = SaveContainer(container, false) == SaveResult::Ok;
+        if (saved)
+            std::printf("open %.1f ms, rename and index-only save %.1f ms\n", openMs,
+                        bench::MillisecondsSince(saveStart));
+    }
+    container.CloseCatalogue(false);
+    container.WorkingFolder.Remove();
+    return saved ? 0 : 1;
 }

@@ -127,10 +127,12 @@ bool EndsWithAppendedCopy(TFileStream& file, int64_t dataEnd, int64_t from)
     if (!file.Seek(from) || !file.ReadExact(tail.data(), static_cast<int64_t>(tail.size())))
         return false;
     const TSignature signature = BlockSignature(TBlockKind::Index);
-    for (int64_t offset = AlignedAfter(dataEnd, from); offset + kIndexBlockHeaderSize <= fileSize;
-         offset += kWalkStep) {
+    for (int64_t offset = AlignedAfter(dataEnd, from); offset + kSignatureSize <= fileSize; offset += kWalkStep) {
         const uint8_t* block = tail.data() + (offset - from);
-        if (std::equal(signature.begin(), signature.end(), block) &&
+        if (!std::equal(signature.begin(), signature.end(), block))
+            continue;
+        // The head is written in parts too: a copy stopped inside it ends the file there.
+        if (offset + kIndexBlockHeaderSize > fileSize ||
             offset + kIndexBlockHeaderSize + GetUInt32(block + kSignatureSize) >= fileSize)
             return true;
     }

@@ -391,7 +391,7 @@ TEST_F(SaveTest, OpeningCutsTheCopyOfAStoppedSaveWhateverItsLength)
     const std::string original = ReadFile(archive);
     const std::string block = original.substr(static_cast<size_t>(test::GetLe64(original, 5)));
     const std::string gap((5 - block.size() % 5) % 5, '\0');  // the copy starts whole walk steps later
-    for (const size_t copied : {size_t {14}, block.size() / 2, block.size()}) {
+    for (const size_t copied : {size_t {5}, size_t {9}, size_t {14}, block.size() / 2, block.size()}) {
         test::WriteFile(archive, original + gap + block.substr(0, copied));
         ASSERT_EQ(ReadContainer(container, archive), OpenResult::Ok) << copied;
         EXPECT_EQ(ReadFile(archive), original) << copied;

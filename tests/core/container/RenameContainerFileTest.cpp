@@ -1,5 +1,6 @@
 #include "container/RenameContainerFile.h"
 #include "support/FakeHost.h"
+#include "support/FileStamp.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
         WriteFile(Archive, "container bytes");
         WriteFile(Dir / "taken.pyxa", "another container");
         Container.SetFileName(Archive);
+        Container.Source.Open(Archive);
         Container.ModifiedInd = true;
     }
 
@@ -51,6 +53,8 @@ TEST_P(RenameContainerFileTest, MovesTheFileWithinItsFolderOrChangesNothing)
     EXPECT_EQ(fs::exists(Archive), c.FinalName == "box.pyxa");
     EXPECT_TRUE(Container.ModifiedInd);
     EXPECT_TRUE(Host.Boxes.empty());
+    // The file as it was opened is still held, so a later save still sees changes of others.
+    EXPECT_EQ(Container.Source.Stamp(), FileStampOf(expected));
     if (c.Expected == TRenameFileResult::Renamed) {
         ASSERT_EQ(Host.Log.size(), 1u);
         EXPECT_EQ(Host.Log[0].Text, "Pyxa file successfully renamed.");

@@ -29,7 +29,7 @@ TLockOutcome TLockFile::Create(const std::filesystem::path& path)
     Release();
     const int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle < 0)
-        return TLockOutcome::Failed;
+        return errno == EEXIST ? TLockOutcome::Held : TLockOutcome::Failed;
     const TLockOutcome outcome = LockHandle(handle);
     if (outcome == TLockOutcome::Locked)
         FHandle = handle;

@@ -8,7 +8,7 @@ namespace pyxa {
 
 enum class TLockOutcome {
     Locked,
-    Held,    // another open file description holds the lock
+    Held,    // another open file description holds the lock, or made the file first
     Failed,  // no file, or no lock on it; a file created for it is removed again
 };
 

@@ -31,6 +31,14 @@ std::vector<fs::path> Candidates(const fs::path& base)
     return folders;
 }
 
+// A process that ended between making its folder and locking it left the folder empty. Whoever
+// creates the lock file first owns the folder: a process still starting then draws another name.
+bool TakeEmptyFolder(const fs::path& folder, TLockFile& lock)
+{
+    std::error_code error;
+    return fs::is_empty(folder, error) && !error && lock.Create(folder / kLockFileName) == TLockOutcome::Locked;
+}
+
 }  // namespace
 
 void RemoveOrphanedWorkingFolders(const fs::path& base)
@@ -39,7 +47,7 @@ void RemoveOrphanedWorkingFolders(const fs::path& base)
         // Taken, not only tested, and held while the folder goes: a process that made this
         // folder just now and locks it only now finds the lock taken and draws another name.
         TLockFile lock;
-        if (lock.Take(folder / kLockFileName))
+        if (lock.Take(folder / kLockFileName) || TakeEmptyFolder(folder, lock))
             RemoveFolderContents(folder, false);
     }
 }

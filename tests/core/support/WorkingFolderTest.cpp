@@ -107,6 +107,15 @@ TEST_F(WorkingFolderTest, TheSweepRemovesAFolderLeftBehindWithoutFollowingItsLin
     EXPECT_EQ(Listing(Dir.Path()), (std::vector<std::string> {"outside", "outside/kept.txt"}));
 }
 
+TEST_F(WorkingFolderTest, TheSweepRemovesTheEmptyFolderOfAProcessEndedBeforeItsLock)
+{
+    fs::create_directory(Dir / "~ab12");
+
+    RemoveOrphanedWorkingFolders(Dir.Path());
+
+    EXPECT_TRUE(Listing(Dir.Path()).empty());
+}
+
 TEST_F(WorkingFolderTest, TheSweepKeepsTheFolderOfALiveProcessUntilItEnded)
 {
     int ready[2];

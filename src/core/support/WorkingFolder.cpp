@@ -131,10 +131,27 @@ bool TWorkingFolder::LockNewFolder()
     return true;
 }
 
+void RemoveWorkingFolder(const fs::path& folder)
+{
+    // The lock file goes last: a removal stopped half way leaves the folder with its lock file,
+    // or empty, and the sweep of a later start recognises both.
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename() == kLockFileName)
+            continue;
+        if (it->is_directory(error) && !it->is_symlink(error))
+            RemoveFolderContents(it->path(), false);
+        else
+            fs::remove(it->path(), error);
+    }
+    fs::remove(folder / kLockFileName, error);
+    fs::remove(folder, error);
+}
+
 void TWorkingFolder::Remove()
 {
     if (!FPath.empty())
-        RemoveFolderContents(FPath, false);
+        RemoveWorkingFolder(FPath);
     FRemoval.reset();
     FLock.Release();
 }

@@ -23,6 +23,8 @@ std::filesystem::path NewTempFileName(const std::filesystem::path& folder);
 // Deletes everything below the folder, and the folder itself unless keepFolder; failures are ignored.
 // A filesystem root is refused.
 void RemoveFolderContents(const std::filesystem::path& folder, bool keepFolder);
+// Removes a working folder with everything in it, its lock file last.
+void RemoveWorkingFolder(const std::filesystem::path& folder);
 // True for the form of working folder names: "~" and 4 characters of the random-name alphabet.
 bool IsWorkingFolderName(const std::string& name);
 

@@ -48,7 +48,7 @@ void RemoveOrphanedWorkingFolders(const fs::path& base)
         // folder just now and locks it only now finds the lock taken and draws another name.
         TLockFile lock;
         if (lock.Take(folder / kLockFileName) || TakeEmptyFolder(folder, lock))
-            RemoveFolderContents(folder, false);
+            RemoveWorkingFolder(folder);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "container/RenameContainerFile.h"
 
 #include "items/ItemOutput.h"
-#include "support/HeldFile.h"
 
 namespace pyxa {
 
@@ -42,11 +41,7 @@ TRenameFileResult RenameContainerFile(TContainer& container, const std::string& 
     const fs::path newPath = oldPath.parent_path() / finalName;
     if (!MoveIntoPlace(oldPath, newPath))
         return TRenameFileResult::Failed;
-    // The same file under a new name: keep holding it, with its stamp.
-    THeldFile held;
-    held.TakeFrom(container.Source);
     container.SetFileName(newPath);
-    container.Source.TakeFrom(held);
     container.Host.Display(kRenamedText, "from \"" + oldName + "\" to \"" + finalName + "\"", liSuccess, false, false);
     container.Host.SetStatusText(kRenamedText);
     return TRenameFileResult::Renamed;

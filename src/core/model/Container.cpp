@@ -18,8 +18,6 @@ void TContainer::SetModified(bool statusInd, bool statusDat)
 
 void TContainer::SetFileName(const std::filesystem::path& fileName)
 {
-    if (fileName != FFileName)
-        Source.Close();
     FFileName = fileName;
     Host.FileNameChanged();
 }
@@ -60,6 +58,7 @@ void TContainer::CloseCatalogue(bool fullReset)
         SetLocked(false);
         SetModified(false, false);
     }
+    Source.Close();
     SetFileName({});
     Host.SelectedItemChanged();
     CanSelect = true;

@@ -30,14 +30,15 @@ public:
     bool Extracting = false;  // preselects the password dialog's automatic box
     TDateTimeZ LastSaved;     // the index's own date, as read when the file was opened
     // The file the catalogue was read from or last saved to, held open: stored items are read
-    // from it, and its stamp tells whether another program changed the file since.
+    // from it, and its stamp tells whether another program changed the file since. Opening and
+    // saving set it, closing the catalogue lets go of it; renaming keeps it.
     THeldFile Source;
 
     // Records a change; (false, false) clears both flags. A set flag is never cleared alone.
     void SetModified(bool statusInd, bool statusDat);
     bool Modified() const { return ModifiedInd || ModifiedDat; }
 
-    // Empty for a container never saved. Another name lets go of the held file.
+    // Empty for a container never saved.
     const std::filesystem::path& FileName() const { return FFileName; }
     void SetFileName(const std::filesystem::path& fileName);
 

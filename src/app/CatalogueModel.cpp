@@ -121,6 +121,17 @@ void TCatalogueModel::AfterRemove()
     endRemoveRows();
 }
 
+void TCatalogueModel::BeforeMove(const TTreeNode* node, const TTreeNode* parent, int position)
+{
+    const int row = node->IndexInParent();
+    beginMoveRows(IndexOf(node->Parent()), row, row, IndexOf(parent), position);
+}
+
+void TCatalogueModel::AfterMove()
+{
+    endMoveRows();
+}
+
 void TCatalogueModel::BeforeReorder(const TTreeNode*)
 {
     // Persistent indexes are remapped one by one afterwards, so no parent needs naming here.

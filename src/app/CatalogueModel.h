@@ -39,6 +39,8 @@ private:
     void AfterInsert() override;
     void BeforeRemove(const TTreeNode* node) override;
     void AfterRemove() override;
+    void BeforeMove(const TTreeNode* node, const TTreeNode* parent, int position) override;
+    void AfterMove() override;
     void BeforeReorder(const TTreeNode* parent) override;
     void AfterReorder() override;
     void BeforeClear() override;

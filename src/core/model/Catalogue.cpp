@@ -78,6 +78,30 @@ void TCatalogue::SortChildren(TTreeNode* parent, const std::function<bool(const 
         FObserver->AfterReorder();
 }
 
+bool TCatalogue::Move(TTreeNode* node, TTreeNode* parent, int position)
+{
+    if (!node || node == FRoot.get() || IsInBranch(parent, node))
+        return false;
+    TTreeNode* owner = parent ? parent : FRoot.get();
+    auto& from = node->FParent->FChildren;
+    const size_t oldRow = static_cast<size_t>(node->IndexInParent());
+    size_t row = std::min(static_cast<size_t>(std::max(position, 0)), owner->FChildren.size());
+    // In place already: before itself or before its next sibling.
+    if (owner == node->FParent && (row == oldRow || row == oldRow + 1))
+        return true;
+    if (FObserver)
+        FObserver->BeforeMove(node, parent, static_cast<int>(row));
+    std::unique_ptr<TTreeNode> owned = std::move(from[oldRow]);
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(oldRow));
+    if (owner == node->FParent && row > oldRow)
+        --row;
+    node->FParent = owner;
+    owner->FChildren.insert(owner->FChildren.begin() + static_cast<std::ptrdiff_t>(row), std::move(owned));
+    if (FObserver)
+        FObserver->AfterMove();
+    return true;
+}
+
 void TCatalogue::Destroy(std::unique_ptr<TTreeNode> node)
 {
     // Iterative, so that deeply nested catalogues cannot exhaust the stack.
@@ -174,6 +198,15 @@ std::vector<TTreeNode*> SubtreeNodes(TTreeNode* node)
 std::vector<const TTreeNode*> SubtreeNodes(const TTreeNode* node)
 {
     return SubtreeOf(node);
+}
+
+bool IsInBranch(const TTreeNode* node, const TTreeNode* ancestor)
+{
+    for (const TTreeNode* current = node; current; current = current->Parent()) {
+        if (current == ancestor)
+            return true;
+    }
+    return false;
 }
 
 int SubtreeCount(const TTreeNode* node)

@@ -26,6 +26,10 @@ public:
     virtual void BeforeRemove(const TTreeNode* node) = 0;
     virtual void AfterRemove() = 0;
     // The children of parent (null: top level) are about to change their order.
+    // The node with its subtree is about to move to position among the children of parent (null:
+    // top level); position counts the children as they are before the move.
+    virtual void BeforeMove(const TTreeNode* node, const TTreeNode* parent, int position) = 0;
+    virtual void AfterMove() = 0;
     virtual void BeforeReorder(const TTreeNode* parent) = 0;
     virtual void AfterReorder() = 0;
     virtual void BeforeClear() = 0;
@@ -82,6 +86,10 @@ public:
     TTreeNode* Insert(TTreeNode* parent, int position, std::unique_ptr<TItemInfo> item);
     // Reorders the children of parent (the top level when null), keeping equal ones in order.
     void SortChildren(TTreeNode* parent, const std::function<bool(const TTreeNode&, const TTreeNode&)>& less);
+    // Moves a node with its subtree, records and all, to position among the children of parent
+    // (the top level when null), counted as the children are before the move; past the end
+    // appends. Refused (false) when parent lies in the node's own branch.
+    bool Move(TTreeNode* node, TTreeNode* parent, int position);
     // Removes a node with its subtree; pending items' temporary files are deleted.
     void Delete(TTreeNode* node);
     // Empties the catalogue; pending items' temporary files are deleted.
@@ -113,6 +121,8 @@ private:
 // The node followed by its whole subtree, in tree order.
 std::vector<TTreeNode*> SubtreeNodes(TTreeNode* node);
 std::vector<const TTreeNode*> SubtreeNodes(const TTreeNode* node);
+// Whether node is ancestor or lies below it.
+bool IsInBranch(const TTreeNode* node, const TTreeNode* ancestor);
 // Number of nodes in the subtree of node, node included.
 int SubtreeCount(const TTreeNode* node);
 

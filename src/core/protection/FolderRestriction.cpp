@@ -11,11 +11,11 @@ bool AsksPassword(const TTreeNode& folder)
     return IsRestrictedFolder(folder) && !folder.Expanded && !folder.Item().TmpPass.empty();
 }
 
-TPasswordRequest OpeningRequest(const TTreeNode& folder)
+TPasswordRequest FolderPasswordRequest(const std::string& label)
 {
     TPasswordRequest request;
     request.Mode = 2;
-    request.Label = "The folder \"" + folder.Text() + "\" is open protected...";
+    request.Label = label;
     request.ShowAutomatic = false;
     return request;
 }
@@ -26,13 +26,20 @@ void ReportWrongPassword(THost& host, const TTreeNode& folder)
     host.TaskMessageBox("Invalid password", "", kInvalidPasswordBoxIcon, mbOK);
 }
 
+}  // namespace
+
+bool IsRestrictedFolder(const TTreeNode& node)
+{
+    return node.IsFolder() && node.Item().Encrypted;
+}
+
 // Passwords compare exactly: a difference in letter case is a wrong password.
-bool PasswordGiven(TContainer& container, const TTreeNode& folder)
+bool FolderPasswordGiven(TContainer& container, const TTreeNode& folder, const std::string& label)
 {
     const std::string& password = folder.Item().TmpPass;
     if (container.GlobalPassword() == password)
         return true;
-    const TPasswordAnswer answer = container.Host.AskPassword(OpeningRequest(folder));
+    const TPasswordAnswer answer = container.Host.AskPassword(FolderPasswordRequest(label));
     if (!answer.Accepted) {
         // A cancelled prompt stops a running walk, whatever the front end did itself.
         container.Host.RequestCancel();
@@ -44,16 +51,10 @@ bool PasswordGiven(TContainer& container, const TTreeNode& folder)
     return false;
 }
 
-}  // namespace
-
-bool IsRestrictedFolder(const TTreeNode& node)
-{
-    return node.IsFolder() && node.Item().Encrypted;
-}
-
 bool OpenRestrictedFolder(TContainer& container, TTreeNode& folder)
 {
-    if (AsksPassword(folder) && !PasswordGiven(container, folder))
+    if (AsksPassword(folder) &&
+        !FolderPasswordGiven(container, folder, "The folder \"" + folder.Text() + "\" is open protected..."))
         return false;
     if (folder.IsFolder())
         folder.Expanded = true;

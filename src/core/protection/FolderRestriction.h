@@ -5,6 +5,8 @@
 
 #include "model/Container.h"
 
+#include <string>
+
 namespace pyxa {
 
 bool IsRestrictedFolder(const TTreeNode& node);
@@ -15,5 +17,10 @@ bool IsRestrictedFolder(const TTreeNode& node);
 // running walk stops. A restricted folder with an empty password opens freely. Returns whether
 // the node may now be walked into.
 bool OpenRestrictedFolder(TContainer& container, TTreeNode& folder);
+
+// Whether the folder's own password is given: the automatic password when it equals it, else the
+// one the user is asked for with label. A wrong password is logged and shown; a cancelled prompt
+// requests cancel.
+bool FolderPasswordGiven(TContainer& container, const TTreeNode& folder, const std::string& label);
 
 }  // namespace pyxa

@@ -152,7 +152,7 @@ TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const fs::pa
     if (folder.filename().empty())
         top->Item().Name = "New Folder";
     top->Item().Name = UniqueSiblingName(container.Tree, target, top->Item().Name, top, TNameMatch::Exact);
-    SortSubtree(container.Tree, top, container.Host);
+    SortFolder(container.Tree, top, true, container.Host);
     return top;
 }
 

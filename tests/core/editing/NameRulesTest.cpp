@@ -111,7 +111,7 @@ TEST(NodeExists, FindsOnlyNodesInTheBranch)
     EXPECT_FALSE(NodeExists(tree, nullptr, a));
 }
 
-TEST(SortSubtree, FoldersFirstThenNamesWithoutCase)
+TEST(SortFolder, FoldersFirstThenNamesWithoutCaseOnEveryLevel)
 {
     test::FakeHost host;
     TCatalogue tree;
@@ -122,7 +122,7 @@ TEST(SortSubtree, FoldersFirstThenNamesWithoutCase)
     TTreeNode* alpha = tree.Add(top, Item("alpha", true));
     tree.Add(alpha, Item("y", false));
     tree.Add(alpha, Item("X", false));
-    SortSubtree(tree, top, host);
+    SortFolder(tree, top, true, host);
     std::vector<std::string> names;
     for (TTreeNode* node : tree.Nodes())
         names.push_back(node->Text());

@@ -2,6 +2,8 @@
 
 #include "editing/NameRules.h"
 
+#include <algorithm>
+
 namespace pyxa {
 
 namespace {
@@ -12,13 +14,19 @@ void ReportTakenName(THost& host, const std::string& name)
                         mbOK);
 }
 
+// Nothing typed but blanks: the edit is dropped, the old name stays.
+bool IsBlank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 }  // namespace
 
 TRenameResult RenameItem(TContainer& container, TTreeNode& node, const std::string& typed)
 {
     const std::string name = CleanItemName(typed);
     const std::string old = node.Text();
-    if (container.Locked() || name.empty() || name == old)
+    if (container.Locked() || IsBlank(typed) || name == old)
         return TRenameResult::Unchanged;
     // Only an exact match of the same kind is in the way: names that differ in letter case may
     // stand side by side, as may a file and a folder.

@@ -1,7 +1,9 @@
 #include "model/Catalogue.h"
 #include "model/Container.h"
 #include "support/FakeHost.h"
+#include "support/NamedCase.h"
 #include "support/TempDir.h"
+#include "support/TreeOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,103 @@ struct ModifiedStep {
     bool ExpectInd;
     bool ExpectDat;
 };
+
+// Records the moves the tree reports, as a view would see them.
+class MoveRecorder : public TCatalogueObserver {
+public:
+    void BeforeInsert(const TTreeNode*, int) override { Events.push_back("insert"); }
+    void AfterInsert() override {}
+    void BeforeRemove(const TTreeNode*) override { Events.push_back("remove"); }
+    void AfterRemove() override {}
+    void BeforeMove(const TTreeNode* node, const TTreeNode* parent, int position) override
+    {
+        Events.push_back("move " + node->Text() + " to " + (parent ? parent->Text() : "top") + " at " +
+                         std::to_string(position) + " from " + std::to_string(node->IndexInParent()));
+    }
+    void AfterMove() override { Events.push_back("moved"); }
+    void BeforeReorder(const TTreeNode*) override { Events.push_back("reorder"); }
+    void AfterReorder() override {}
+    void BeforeClear() override { Events.push_back("clear"); }
+    void AfterClear() override {}
+    std::vector<std::string> Events;
+};
+
+struct MoveCase {
+    std::string Name;
+    std::string Node;
+    std::string Parent;  // empty: the top level
+    int Position = 0;
+    bool Accepted = true;
+    test::TOutline After;
+    std::vector<std::string> Events;  // what an observer is told
+};
+
+using test::PrintTo;
+
+class CatalogueMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(CatalogueMoveTest, MovesTheBranchWithItsRecordsAndTellsTheObserver)
+{
+    const MoveCase& c = GetParam();
+    TCatalogue tree;
+    test::BuildTree(tree, {"a", "D/", "D/x", "D/E/", "D/E/y", "b"});
+    TTreeNode* node = test::NodeAt(tree, c.Node);
+    const TItemInfo* record = &node->Item();
+    MoveRecorder recorder;
+    tree.SetObserver(&recorder);
+    EXPECT_EQ(tree.Move(node, c.Parent.empty() ? nullptr : test::NodeAt(tree, c.Parent), c.Position), c.Accepted);
+    tree.SetObserver(nullptr);
+    EXPECT_EQ(test::Outline(tree), c.After);
+    EXPECT_EQ(recorder.Events, c.Events);
+    EXPECT_EQ(&node->Item(), record);
+    EXPECT_EQ(tree.Count(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, CatalogueMoveTest,
+    ::testing::Values(
+        MoveCase {"ForwardAmongSiblings",
+                  "a",
+                  "",
+                  2,
+                  true,
+                  {"D/", "D/x", "D/E/", "D/E/y", "a", "b"},
+                  {"move a to top at 2 from 0", "moved"}},
+        MoveCase {"ToTheEnd",
+                  "a",
+                  "",
+                  3,
+                  true,
+                  {"D/", "D/x", "D/E/", "D/E/y", "b", "a"},
+                  {"move a to top at 3 from 0", "moved"}},
+        MoveCase {"BackwardAmongSiblings",
+                  "b",
+                  "",
+                  0,
+                  true,
+                  {"b", "a", "D/", "D/x", "D/E/", "D/E/y"},
+                  {"move b to top at 0 from 2", "moved"}},
+        MoveCase {"BeforeItselfChangesNothing", "D/", "", 1, true, {"a", "D/", "D/x", "D/E/", "D/E/y", "b"}, {}},
+        MoveCase {
+            "BeforeItsNextSiblingChangesNothing", "D/", "", 2, true, {"a", "D/", "D/x", "D/E/", "D/E/y", "b"}, {}},
+        MoveCase {"BranchIntoAnotherFolder",
+                  "D/E/",
+                  "",
+                  9,
+                  true,
+                  {"a", "D/", "D/x", "b", "E/", "E/y"},
+                  {"move E to top at 3 from 1", "moved"}},
+        MoveCase {"FileIntoADeepFolder",
+                  "a",
+                  "D/E/",
+                  0,
+                  true,
+                  {"D/", "D/x", "D/E/", "D/E/a", "D/E/y", "b"},
+                  {"move a to E at 0 from 0", "moved"}},
+        MoveCase {"FolderIntoItselfIsRefused", "D/", "D/", 0, false, {"a", "D/", "D/x", "D/E/", "D/E/y", "b"}, {}},
+        MoveCase {
+            "FolderIntoItsOwnBranchIsRefused", "D/", "D/E/", 0, false, {"a", "D/", "D/x", "D/E/", "D/E/y", "b"}, {}}),
+    [](const auto& testInfo) { return testInfo.param.Name; });
 
 TEST(Container, SetModifiedSetsFlagsOneWayAndClearsBothTogether)
 {

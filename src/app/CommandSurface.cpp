@@ -20,6 +20,7 @@ void TMainForm::BindCommands()
         {C::Extract, [this] { GetBtClick(); }},
         {C::Save, [this] { SaveBtClick(); }},
         {C::CollapseBranch, [this] { CollapseFoldBtClick(); }},
+        {C::Comments, [this] { CommentsBtClick(); }},
         {C::ShowInfo, [this] { ShowInfoBtClick(); }},
         {C::TestPyxa, [this] { TestPyxaBtClick(); }},
         {C::SaveAs, [this] { SaveAsBtClick(); }},

@@ -8,6 +8,7 @@
 #include "settings/Configuration.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -26,6 +27,7 @@ class QTreeView;
 namespace pyxa {
 
 class TCatalogueModel;
+class TCommentsForm;
 class TDialogs;
 class TFileIcons;
 class TScrollLock;
@@ -45,6 +47,8 @@ public:
     TQtHost Host;
     TContainer Container;
     TLogForm* LogForm = nullptr;
+    // The comments window while it is open.
+    QPointer<TCommentsForm> CommentsForm;
     TCatalogueModel* Model = nullptr;
     QTreeView* TreeView = nullptr;
 
@@ -162,6 +166,7 @@ public:
     void WipeFileBtClick();
     void RenamePyxaBtClick();
     void CollapseFoldBtClick();
+    void CommentsBtClick();
     void OpenNewPyxaBt1Click();
     void OpenLogBtClick();
     void AboutBtClick();

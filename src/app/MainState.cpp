@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "CatalogueModel.h"
+#include "CommentsForm.h"
 #include "FileIcons.h"
 #include "LogForm.h"
 #include "PrivateMessages.h"
@@ -125,6 +126,8 @@ void TMainForm::SelectedItemChanged()
 
 void TMainForm::LockChanged()
 {
+    if (CommentsForm)
+        CommentsForm->SetReadOnly(Container.Locked());
     UpdateCommandState(false);
     UpdateTitle();
     UpdateStatusImages();

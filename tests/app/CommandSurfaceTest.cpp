@@ -68,8 +68,8 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("enabled");  // the enabled buttons among those that change
     QTest::newRow("nothing selected") << -1 << false << "Add AddFolders Get";
-    QTest::newRow("folder selected") << 0 << false << "Add AddFolders Get";
-    QTest::newRow("file selected") << 1 << false << "Get";
+    QTest::newRow("folder selected") << 0 << false << "Add AddFolders Get Comments";
+    QTest::newRow("file selected") << 1 << false << "Get Comments";
     QTest::newRow("locked, nothing selected") << -1 << true << "Get";
     QTest::newRow("locked, folder selected") << 0 << true << "Get";
 }
@@ -86,7 +86,7 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
     if (locked)
         form.LockPyxaBt->trigger();
     Select(form, row);
-    // Create, Delete, Color and Comments have no command yet: they never look usable.
+    // Create, Delete and Color have no command yet: they never look usable.
     const std::pair<QString, QToolButton*> buttons[] = {
         {"Create", form.CreateFolderBt},   {"Add", form.AddFilesBt},
         {"AddFolders", form.AddFoldersBt}, {"Get", form.GetBt},

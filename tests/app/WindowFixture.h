@@ -1,7 +1,8 @@
 #pragma once
 // What the window tests share: a temporary folder that also holds the working and configuration
-// folders, files to add, and a started main window.
+// folders, files to add, items put straight into the catalogue, and a started main window.
 
+#include "CatalogueModel.h"
 #include "MainForm.h"
 #include "ScriptedDialogs.h"
 
@@ -9,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeView>
+
+#include <memory>
+#include <string>
 
 namespace pyxa::test {
 
@@ -49,6 +54,22 @@ inline void AddTwoFiles(TMainForm& form, TScriptedDialogs& dialogs, const TWindo
     dialogs.OpenAnswers.push_back(
         {folder.WriteFile("one.txt", "first file"), folder.WriteFile("two.txt", QByteArray(5000, 'x'))});
     form.AddFilesBtClick();
+}
+
+// Puts an item straight into the catalogue, as opening a container would.
+inline TTreeNode* AddNode(TMainForm& form, TTreeNode* parent, const std::string& name, bool folder, int64_t size = 0)
+{
+    auto item = std::make_unique<TItemInfo>();
+    item->Name = name;
+    item->IsFolder = folder;
+    item->Size = size;
+    return form.Container.Tree.Add(parent, std::move(item));
+}
+
+// Selects the node in the main tree as a click would (nothing for null).
+inline void SelectNode(TMainForm& form, const TTreeNode* node)
+{
+    form.TreeView->setCurrentIndex(form.Model->IndexOf(node));
 }
 
 }  // namespace pyxa::test

@@ -21,6 +21,7 @@ void TMainForm::BindCommands()
         {C::Save, [this] { SaveBtClick(); }},
         {C::CollapseBranch, [this] { CollapseFoldBtClick(); }},
         {C::Comments, [this] { CommentsBtClick(); }},
+        {C::Find, [this] { FindItemsBtClick(); }},
         {C::ShowInfo, [this] { ShowInfoBtClick(); }},
         {C::TestPyxa, [this] { TestPyxaBtClick(); }},
         {C::SaveAs, [this] { SaveAsBtClick(); }},

@@ -30,6 +30,7 @@ class TCatalogueModel;
 class TCommentsForm;
 class TDialogs;
 class TFileIcons;
+class TFindForm;
 class TScrollLock;
 class TLogForm;
 class TStatusImagePanel;
@@ -47,7 +48,8 @@ public:
     TQtHost Host;
     TContainer Container;
     TLogForm* LogForm = nullptr;
-    // The comments window while it is open.
+    // The tool windows while they are open.
+    QPointer<TFindForm> FindForm;
     QPointer<TCommentsForm> CommentsForm;
     TCatalogueModel* Model = nullptr;
     QTreeView* TreeView = nullptr;
@@ -167,6 +169,7 @@ public:
     void RenamePyxaBtClick();
     void CollapseFoldBtClick();
     void CommentsBtClick();
+    void FindItemsBtClick();
     void OpenNewPyxaBt1Click();
     void OpenLogBtClick();
     void AboutBtClick();
@@ -177,6 +180,8 @@ public:
     void KeyTimerTimer();
     // Gives the not yet resolved children of the node (the top level for none) their images.
     void UpdateChildIcons(TTreeNode* node);
+    // Runs engine work; the view follows the tree as it changes and gets its expansion and selection back afterwards.
+    void RunEngine(const std::function<void()>& work);
 
 protected:
     bool event(QEvent* event) override;
@@ -199,8 +204,6 @@ private:
     int AskToSaveChanges();
     void CloseMainWindow();
 
-    // Runs engine work; the view follows the tree as it changes and gets its expansion and selection back afterwards.
-    void RunEngine(const std::function<void()>& work);
     void RestoreView();
     void TreeViewChange();
     void TreeViewExpanded(const QModelIndex& index);

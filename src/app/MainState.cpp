@@ -5,6 +5,7 @@
 #include "CatalogueModel.h"
 #include "CommentsForm.h"
 #include "FileIcons.h"
+#include "FindForm.h"
 #include "LogForm.h"
 #include "PrivateMessages.h"
 #include "ScrollLock.h"
@@ -117,6 +118,8 @@ void TMainForm::ModifiedChanged()
 
 void TMainForm::SelectedItemChanged()
 {
+    if (FindForm)
+        FindForm->UpdateRoot();
     if (FEngineDepth > 0)
         return;
     const QModelIndex wanted = Model->IndexOf(Container.SelectedItem());
@@ -139,6 +142,8 @@ void TMainForm::CatalogueClosed(bool fullReset)
         return;
     AllowRearrangBt->setChecked(false);
     LogForm->hide();
+    if (FindForm)
+        FindForm->close();
     UpdateCommandState(false);
 }
 
@@ -291,6 +296,8 @@ void TMainForm::CloseMainWindow()
     RunEngine([this] { Container.CloseCatalogue(false); });
     SaveSettings();
     LogForm->hide();
+    if (FindForm)
+        FindForm->close();
     KeyTimer->stop();
     if (ScrollLock->State())
         ScrollLock->Set(false);

@@ -168,10 +168,16 @@ void TMainForm::RestoreView()
         }
     }
     const QModelIndex selected = Model->IndexOf(Container.SelectedItem());
+    // The selection may have moved into a closed folder. Scrolling to it opens the folders above
+    // it, which must happen as a click would, with their pictures and the password of a
+    // restricted one: so not while the view ignores its expansions.
+    const bool autoScroll = TreeView->hasAutoScroll();
+    TreeView->setAutoScroll(false);
     TreeView->setCurrentIndex(selected);
+    TreeView->setAutoScroll(autoScroll);
+    --FEngineDepth;
     if (selected.isValid())
         TreeView->scrollTo(selected);
-    --FEngineDepth;
 }
 
 void TMainForm::UpdateChildIcons(TTreeNode* node)

@@ -439,6 +439,44 @@ void FindFormTest::DeleteSkipsARowInsideAnotherDeletedRow()
     QCOMPARE(form.Container.SelectedItem(), nullptr);
 }
 
+void FindFormTest::DeletingInAClosedFolderOpensItAsAClickWould()
+{
+    TFindCatalogue catalogue;
+    TMainForm& form = catalogue.Form;
+    TFindForm* find = catalogue.Search("a.txt", true);
+    RowOf(*find, "Docs/a.txt")->setSelected(true);
+    catalogue.Dialogs.BoxAnswers.push_back(mrYes);
+    QTest::keyClick(find->ListView, Qt::Key_Delete);
+    // The next file is selected, and the tree shows it inside its opened folder, with its picture.
+    TTreeNode* next = catalogue.NodeAt("Docs/B.Txt");
+    QCOMPARE(form.Container.SelectedItem(), next);
+    QVERIFY(form.TreeView->isExpanded(form.Model->IndexOf(catalogue.Docs)));
+    QVERIFY2(catalogue.Docs->Expanded, "the folder open in the view is open for the catalogue too");
+    QVERIFY(next->ImageIndex != 0);
+}
+
+void FindFormTest::DeletingInAClosedRestrictedFolderAsksItsPassword()
+{
+    TFindCatalogue catalogue(true);
+    TMainForm& form = catalogue.Form;
+    AddNode(form, catalogue.Secret, "d.txt", false, 1);
+    catalogue.Dialogs.PasswordAnswers.push_back({true, "pw", false});
+    TFindForm* find = catalogue.Search("c.txt", true);
+    QCOMPARE(RowPaths(*find), QStringList {"Secret/c.txt"});
+    form.TreeView->collapse(form.Model->IndexOf(catalogue.Secret));
+    QVERIFY(!catalogue.Secret->Expanded);
+
+    RowOf(*find, "Secret/c.txt")->setSelected(true);
+    catalogue.Dialogs.BoxAnswers = {mrYes, mrOK};
+    catalogue.Dialogs.PasswordAnswers.push_back({true, "wrong", false});
+    QTest::keyClick(find->ListView, Qt::Key_Delete);
+    QCOMPARE(form.Container.SelectedItem(), catalogue.NodeAt("Secret/d.txt"));
+    QCOMPARE(catalogue.Dialogs.PasswordRequests.size(), size_t(2));
+    QCOMPARE(catalogue.Dialogs.Boxes.back().Instruction, QString("Invalid password"));
+    QVERIFY2(!form.TreeView->isExpanded(form.Model->IndexOf(catalogue.Secret)),
+             "a closed restricted folder never opens without its password");
+}
+
 void FindFormTest::NothingRunsUnderALongOperation()
 {
     TFindCatalogue catalogue;

@@ -26,6 +26,8 @@ private slots:
     void DeleteOneRow_data();
     void DeleteOneRow();
     void DeleteSkipsARowInsideAnotherDeletedRow();
+    void DeletingInAClosedFolderOpensItAsAClickWould();
+    void DeletingInAClosedRestrictedFolderAsksItsPassword();
     void NothingRunsUnderALongOperation();
     void ClosingTheCatalogueClosesTheWindow();
 };

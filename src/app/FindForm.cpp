@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -134,9 +135,11 @@ QWidget* TFindForm::CreateTopPanel()
     return panel;
 }
 
-TTreeNode* TFindForm::NodeOf(const QTreeWidgetItem* row)
+TTreeNode* TFindForm::NodeOf(const QTreeWidgetItem* row) const
 {
-    return row ? static_cast<TTreeNode*>(row->data(NameColumn, kNodeRole).value<void*>()) : nullptr;
+    // Rows hold the node through the tree's model: a deleted node's index turns invalid, where its
+    // address could be handed to a new node and a row would then reach an item it never showed.
+    return row ? FMain.Model->NodeOf(row->data(NameColumn, kNodeRole).value<QPersistentModelIndex>()) : nullptr;
 }
 
 void TFindForm::UpdateRoot()
@@ -209,7 +212,7 @@ void TFindForm::ShowRows(const TFindResult& result)
         row->setTextAlignment(SizeColumn, Qt::AlignRight | Qt::AlignVCenter);
         row->setText(PathColumn, FullPath(node));
         row->setToolTip(PathColumn, row->text(PathColumn));
-        row->setData(NameColumn, kNodeRole, QVariant::fromValue(static_cast<void*>(node)));
+        row->setData(NameColumn, kNodeRole, QVariant::fromValue(QPersistentModelIndex(FMain.Model->IndexOf(node))));
         images.push_back(item.IsFolder ? icons.GetFolderImg(&item) : icons.GetFileImg(&item));
     }
     // A type met for the first time has its picture only once the cache is taken over.

@@ -46,7 +46,7 @@ public:
     QLabel* StatusText = nullptr;
 
     // The node a row stands for.
-    static TTreeNode* NodeOf(const QTreeWidgetItem* row);
+    TTreeNode* NodeOf(const QTreeWidgetItem* row) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -236,14 +236,14 @@ void FindFormTest::RowsShowSizePathAndImage()
     QCOMPARE(file->text(0), QString("a.txt"));
     QCOMPARE(file->text(1), QString("10Bytes"));
     QCOMPARE(Qt::Alignment(file->textAlignment(1)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    QCOMPARE(TFindForm::NodeOf(file), catalogue.NodeAt("Docs/a.txt"));
+    QCOMPARE(find->NodeOf(file), catalogue.NodeAt("Docs/a.txt"));
     QVERIFY(!file->icon(0).isNull());
     const QTreeWidgetItem* folder = RowOf(*find, "Docs/Old/");
     QVERIFY(folder);
     QCOMPARE(folder->text(0), QString("Old"));
     QVERIFY(folder->text(1).isEmpty());
     QVERIFY(!folder->icon(0).isNull());
-    QCOMPARE(TFindForm::NodeOf(folder), catalogue.Old);
+    QCOMPARE(find->NodeOf(folder), catalogue.Old);
 }
 
 void FindFormTest::KeysDriveTheSearch()
@@ -363,6 +363,31 @@ void FindFormTest::DoubleClickOnADeletedItemDoesNothing()
     DoubleClick(*find, row);
     QCOMPARE(form.Container.SelectedItem(), selected);
     QCOMPARE(form.StatusPanel3->text(), QString("before"));
+}
+
+void FindFormTest::ARowNeverReachesANewItemInTheStoreOfADeletedOne()
+{
+    TFindCatalogue catalogue;
+    TMainForm& form = catalogue.Form;
+    TFindForm* find = catalogue.Search("top.txt");
+    QTreeWidgetItem* row = RowOf(*find, "top.txt");
+    const TTreeNode* gone = catalogue.Top;
+    DeleteBranch(form.Container, catalogue.Top);
+    // The allocator hands the freed store to one of the next nodes of the same size.
+    TTreeNode* heir = nullptr;
+    for (int attempt = 0; attempt < 1000 && !heir; ++attempt) {
+        TTreeNode* node = AddNode(form, nullptr, "new " + std::to_string(attempt), true);
+        heir = node == gone ? node : nullptr;
+    }
+    if (!heir)
+        QSKIP("the allocator did not reuse the deleted node's store");
+    const QString name = QString::fromStdString(heir->Text());
+    DoubleClick(*find, row);
+    QVERIFY(form.Container.SelectedItem() != heir);
+    row->setSelected(true);
+    catalogue.Dialogs.BoxAnswers.push_back(mrYes);
+    QTest::keyClick(find->ListView, Qt::Key_Delete);
+    QVERIFY(catalogue.NodeAt(name + "/") != nullptr);
 }
 
 void FindFormTest::DeleteOneRow_data()

@@ -23,6 +23,7 @@ private slots:
     void CancelKeepsTheRowsFound();
     void DoubleClickJumpsToTheItem();
     void DoubleClickOnADeletedItemDoesNothing();
+    void ARowNeverReachesANewItemInTheStoreOfADeletedOne();
     void DeleteOneRow_data();
     void DeleteOneRow();
     void DeleteSkipsARowInsideAnotherDeletedRow();

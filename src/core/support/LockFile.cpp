@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +25,30 @@ TLockOutcome LockHandle(int handle)
 
 }  // namespace
 
+// The file is made nameless and locked before it gets its name, so that nobody who finds the
+// name can take the lock first: a sweep that did would remove a folder its maker goes on using.
 TLockOutcome TLockFile::Create(const std::filesystem::path& path)
 {
     Release();
+    const int handle = ::open(path.parent_path().c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (handle < 0)
+        return CreateNamed(path);
+    const TLockOutcome outcome = LockHandle(handle);
+    if (outcome != TLockOutcome::Locked)
+        return outcome;
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int error = errno;
+        ::close(handle);
+        return error == EEXIST ? TLockOutcome::Held : TLockOutcome::Failed;
+    }
+    FHandle = handle;
+    return TLockOutcome::Locked;
+}
+
+// Where the file system has no nameless files: made under its name, then locked.
+TLockOutcome TLockFile::CreateNamed(const std::filesystem::path& path)
+{
     const int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle < 0)
         return errno == EEXIST ? TLockOutcome::Held : TLockOutcome::Failed;

@@ -29,6 +29,8 @@ public:
     void Release();
 
 private:
+    TLockOutcome CreateNamed(const std::filesystem::path& path);
+
     int FHandle = -1;
 };
 

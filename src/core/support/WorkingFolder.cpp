@@ -119,7 +119,7 @@ void TWorkingFolder::Create(const fs::path& base)
 }
 
 // False when the sweep of another start took the new folder for one left behind, between its
-// creation and its lock: that sweep removes it.
+// creation and its lock: that sweep removes it, or has removed it already.
 bool TWorkingFolder::LockNewFolder()
 {
     switch (FLock.Create(FPath / kLockFileName)) {
@@ -127,6 +127,10 @@ bool TWorkingFolder::LockNewFolder()
     case TLockOutcome::Held: return false;
     case TLockOutcome::Failed: break;
     }
+    // The folder went already: a sweep took it while it was empty.
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(FPath, error)))
+        return false;
     // Without a lock file the folder is never taken for one left behind; it only stays after a crash.
     return true;
 }

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pyxa::test {
@@ -114,6 +116,32 @@ TEST_F(WorkingFolderTest, TheSweepRemovesTheEmptyFolderOfAProcessEndedBeforeItsL
     RemoveOrphanedWorkingFolders(Dir.Path());
 
     EXPECT_TRUE(Listing(Dir.Path()).empty());
+}
+
+TEST_F(WorkingFolderTest, ASweepRacingAStartNeverTakesTheFolderOfTheStart)
+{
+    // Sweeps run while folders are made: a folder that was locked must stay whole while held.
+    std::atomic<bool> done {false};
+    std::thread sweeper([&] {
+        while (!done)
+            RemoveOrphanedWorkingFolders(Dir.Path());
+    });
+    int lost = 0;
+    for (int round = 0; round < 500; ++round) {
+        TWorkingFolder folder;
+        try {
+            folder.Create(Dir.Path());
+        } catch (const fs::filesystem_error&) {
+            ++lost;
+            continue;
+        }
+        std::error_code error;
+        lost += fs::is_directory(folder.Path() / kTestFolderName, error) ? 0 : 1;
+        folder.Remove();
+    }
+    done = true;
+    sweeper.join();
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(WorkingFolderTest, TheSweepKeepsTheFolderOfALiveProcessUntilItEnded)

@@ -205,8 +205,12 @@ private:
     void CloseMainWindow();
 
     void RestoreView();
+    // Runs view changes that the tree's handlers must not take for the user's.
+    void HoldView(const std::function<void()>& change);
     void TreeViewChange();
     void TreeViewExpanded(const QModelIndex& index);
+    // A closed restricted folder the view began to open: hidden again until its password is given.
+    bool TreeViewExpanding(const QModelIndex& index, TTreeNode& node);
     void TreeViewCollapsed(const QModelIndex& index);
     bool TreeViewKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void ShowPopup(QMenu* popup, QToolButton* button);

@@ -180,6 +180,13 @@ void TMainForm::RestoreView()
         TreeView->scrollTo(selected);
 }
 
+void TMainForm::HoldView(const std::function<void()>& change)
+{
+    ++FEngineDepth;
+    change();
+    --FEngineDepth;
+}
+
 void TMainForm::UpdateChildIcons(TTreeNode* node)
 {
     if (Container.Tree.Empty())
@@ -212,15 +219,23 @@ void TMainForm::TreeViewExpanded(const QModelIndex& index)
     // Expanding every node also reports the files.
     if (!node || !node->IsFolder() || FEngineDepth > 0)
         return;
-    // A closed restricted folder opens only with its password.
-    if (IsRestrictedFolder(*node) && !node->Expanded && !OpenRestrictedFolder(Container, *node)) {
-        TreeView->collapse(index);
+    if (IsRestrictedFolder(*node) && !node->Expanded && !TreeViewExpanding(index, *node))
         return;
-    }
     node->Expanded = true;
     node->ImageIndex = FileIcons->GetFolderImg(&node->Item()) + 1;
     Model->NodeChanged(node);
     UpdateChildIcons(node);
+}
+
+bool TMainForm::TreeViewExpanding(const QModelIndex& index, TTreeNode& node)
+{
+    // The view has laid the children out but not drawn them yet: closed again before the password
+    // dialog lets it paint, they never show to someone who does not know the password.
+    HoldView([&] { TreeView->collapse(index); });
+    if (!OpenRestrictedFolder(Container, node))
+        return false;
+    HoldView([&] { TreeView->expand(index); });
+    return true;
 }
 
 void TMainForm::TreeViewCollapsed(const QModelIndex& index)

@@ -18,6 +18,11 @@ QColor ItemColour(int32_t color)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+int32_t ItemColorValue(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
 TCatalogueModel::TCatalogueModel(TCatalogue& tree, const TFileIcons& icons, QObject* parent)
     : QAbstractItemModel(parent), FTree(tree), FIcons(icons)
 {
@@ -72,6 +77,7 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const
     const TItemInfo& item = node->Item();
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
     case Qt::ToolTipRole: return QString::fromStdString(item.Name);
     case Qt::DecorationRole: return FIcons.Icon(node->ImageIndex);
     case Qt::ForegroundRole: return ItemColour(item.Color);
@@ -84,6 +90,22 @@ QVariant TCatalogueModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+Qt::ItemFlags TCatalogueModel::flags(const QModelIndex& index) const
+{
+    if (!NodeOf(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
+}
+
+bool TCatalogueModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    TTreeNode* node = NodeOf(index);
+    if (!node || role != Qt::EditRole)
+        return false;
+    emit NameEdited(node, value.toString());
+    return true;
 }
 
 TTreeNode* TCatalogueModel::NodeOf(const QModelIndex& index) const

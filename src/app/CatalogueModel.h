@@ -25,6 +25,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited name is not stored here: it goes to NameEdited, and the rename rule decides.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     TTreeNode* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(const TTreeNode* node) const;
@@ -33,6 +36,10 @@ public:
     void NodeChanged(const TTreeNode* node);
     // The same for all children of parent (the top level for none).
     void ChildrenChanged(const TTreeNode* parent);
+
+signals:
+    // The view's label editor ended with text for node.
+    void NameEdited(TTreeNode* node, const QString& text);
 
 private:
     void BeforeInsert(const TTreeNode* parent, int position) override;
@@ -50,7 +57,8 @@ private:
     const TFileIcons& FIcons;
 };
 
-// The item colour 0x00BBGGRR as a Qt colour.
+// The item colour 0x00BBGGRR as a Qt colour, and back.
 QColor ItemColour(int32_t color);
+int32_t ItemColorValue(const QColor& colour);
 
 }  // namespace pyxa

@@ -15,10 +15,17 @@ void TMainForm::BindCommands()
 {
     using C = TCommandId;
     FCommandHandlers = {
+        {C::CreateFolder, [this] { CreateFolderBtClick(); }},
         {C::AddFiles, [this] { AddFilesBtClick(); }},
         {C::AddFolders, [this] { AddFoldersBtClick(); }},
         {C::Extract, [this] { GetBtClick(); }},
+        {C::Delete, [this] { DeleteBtClick(); }},
+        {C::Colour, [this] { ColorBtClick(); }},
+        {C::AllowRearrange, [this] { AllowRearrangBtClick(); }},
         {C::Save, [this] { SaveBtClick(); }},
+        {C::Rename, [this] { RenameBtClick(); }},
+        {C::SortFolder, [this] { SortABtClick(); }},
+        {C::SortBranch, [this] { SortBBtClick(); }},
         {C::CollapseBranch, [this] { CollapseFoldBtClick(); }},
         {C::Comments, [this] { CommentsBtClick(); }},
         {C::Find, [this] { FindItemsBtClick(); }},
@@ -37,6 +44,8 @@ void TMainForm::BindCommands()
         {C::DecryptFolder, [this] { RunEngine([this] { DecryptFolderCommand(Container); }); }},
         {C::EncryptItem, [this] { RunEngine([this] { EncryptItemCommand(Container); }); }},
         {C::DecryptItem, [this] { RunEngine([this] { DecryptItemCommand(Container); }); }},
+        {C::RestrictFolder, [this] { RestrictFolderBtClick(); }},
+        {C::RemoveRestriction, [this] { RemoveRestrictionBtClick(); }},
         {C::LockPyxa, [this] { LockPyxaBtClick(); }},
     };
 

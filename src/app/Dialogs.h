@@ -1,10 +1,11 @@
 #pragma once
 // The one seam through which the window shows every dialog: message boxes, the file and folder
-// choosers, the one-line input dialog and the password dialog. The window uses the Qt implementation; tests answer from
-// a script.
+// choosers, the one-line input dialog, the colour dialog and the password dialog. The window uses the Qt
+// implementation; tests answer from a script.
 
 #include "support/Host.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
     // A one-line text; nullopt when cancelled.
     virtual std::optional<QString> InputText(QWidget* owner, const QString& caption, const QString& prompt,
                                              const QString& preset) = 0;
+    // A colour, starting from initial; nullopt when cancelled.
+    virtual std::optional<QColor> Colour(QWidget* owner, const QColor& initial) = 0;
     // Another program changed the container since it was opened: overwrite, save as, or cancel.
     virtual TChangedOnDiskAnswer ChangedOnDisk(QWidget* owner, const QString& caption, const QString& fileName) = 0;
     // The about box, modal.

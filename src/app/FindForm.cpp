@@ -1,6 +1,7 @@
 #include "FindForm.h"
 
 #include "CatalogueModel.h"
+#include "CatalogueView.h"
 #include "Dialogs.h"
 #include "FileIcons.h"
 #include "MainForm.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

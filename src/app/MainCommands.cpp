@@ -2,6 +2,7 @@
 #include "MainForm.h"
 
 #include "CatalogueModel.h"
+#include "CatalogueView.h"
 #include "Dialogs.h"
 #include "LogForm.h"
 #include "PrivateMessages.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <filesystem>
 #include <vector>

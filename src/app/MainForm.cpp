@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "CatalogueModel.h"
+#include "CatalogueView.h"
 #include "FileIcons.h"
 #include "InterfaceFont.h"
 #include "LogForm.h"
@@ -23,7 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace pyxa {
@@ -95,13 +95,14 @@ TMainForm::~TMainForm()
 void TMainForm::CreateTree(QWidget* parent)
 {
     Model = new TCatalogueModel(Container.Tree, *FileIcons, this);
-    TreeView = new QTreeView(parent);
+    TreeView = new TCatalogueView(parent);
     TreeView->setObjectName("TreeView");
     TreeView->setModel(Model);
     TreeView->setHeaderHidden(true);
     TreeView->setFrameShape(QFrame::NoFrame);
     TreeView->setIndentation(19);
-    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on the selected item's name edits it in place; F2 comes through the key table.
+    TreeView->setEditTriggers(QAbstractItemView::SelectedClicked);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView->setStyleSheet("QTreeView { background: #F8F9FC; }");
@@ -112,6 +113,10 @@ void TMainForm::CreateTree(QWidget* parent)
     connect(TreeView, &QTreeView::expanded, this, &TMainForm::TreeViewExpanded);
     connect(TreeView, &QTreeView::collapsed, this, &TMainForm::TreeViewCollapsed);
     connect(TreeView, &QTreeView::customContextMenuRequested, this, &TMainForm::FilePopupPopup);
+    connect(TreeView, &TCatalogueView::DragOver, this, &TMainForm::TreeViewDragOver);
+    connect(TreeView, &TCatalogueView::Dropped, this, &TMainForm::TreeViewDragDrop);
+    connect(TreeView, &TCatalogueView::DragEnded, this, &TMainForm::TreeViewEndDrag);
+    connect(Model, &TCatalogueModel::NameEdited, this, &TMainForm::NameEdited);
     WaitPanel = new TWaitPanel(TreeView);
     connect(WaitPanel, &TWaitPanel::Clicked, this, &TMainForm::WaitPanelMouseDown);
     LogoPanel = new QLabel(TreeView);
@@ -192,6 +197,9 @@ bool TMainForm::event(QEvent* event)
 {
     switch (PrivateMessageOf(event)) {
     case WM_STARTUP: Startup(); return true;
+    case WM_EDITNODE:
+        EditNodeMessage(reinterpret_cast<TTreeNode*>(static_cast<const TPrivateMessage*>(event)->WParam));
+        return true;
     case WM_OPENFILE: LoadContainerMessage(); return true;
     case WM_SAVEFILE: {
         const auto* message = static_cast<const TPrivateMessage*>(event);
@@ -204,7 +212,8 @@ bool TMainForm::event(QEvent* event)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TreeView && event->type() == QEvent::KeyPress) {
+    // Keys the label editor leaves, such as Enter, are not the tree's commands.
+    if (watched == TreeView && event->type() == QEvent::KeyPress && !TreeView->Editing()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         return TreeViewKeyDown(key->key(), key->modifiers()) || QMainWindow::eventFilter(watched, event);
     }

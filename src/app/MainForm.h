@@ -22,11 +22,11 @@ class QLabel;
 class QMenu;
 class QToolButton;
 class QTimer;
-class QTreeView;
 
 namespace pyxa {
 
 class TCatalogueModel;
+class TCatalogueView;
 class TCommentsForm;
 class TDialogs;
 class TFileIcons;
@@ -52,7 +52,7 @@ public:
     QPointer<TFindForm> FindForm;
     QPointer<TCommentsForm> CommentsForm;
     TCatalogueModel* Model = nullptr;
-    QTreeView* TreeView = nullptr;
+    TCatalogueView* TreeView = nullptr;
 
     QToolButton* CreateFolderBt = nullptr;
     QToolButton* AddFilesBt = nullptr;
@@ -168,6 +168,22 @@ public:
     void WipeFileBtClick();
     void RenamePyxaBtClick();
     void CollapseFoldBtClick();
+    void CreateFolderBtClick();
+    void RenameBtClick();
+    // The end of an in-place edit of node's name: the rename rule decides, and a refused name
+    // opens the editor again.
+    void TreeViewEdited(TTreeNode& node, const QString& text);
+    void DeleteBtClick();
+    void AllowRearrangBtClick();
+    // The drag of rearrangement mode; points are in the tree's viewport.
+    void TreeViewDragOver(const QPoint& at);
+    void TreeViewDragDrop(const QPoint& at);
+    void TreeViewEndDrag();
+    void SortABtClick();
+    void SortBBtClick();
+    void ColorBtClick();
+    void RestrictFolderBtClick();
+    void RemoveRestrictionBtClick();
     void CommentsBtClick();
     void FindItemsBtClick();
     void OpenNewPyxaBt1Click();
@@ -203,6 +219,11 @@ private:
     void SaveFileMessage(qintptr wParam, qintptr lParam);
     int AskToSaveChanges();
     void CloseMainWindow();
+    void EditNodeMessage(TTreeNode* node);
+    // Queues the rename of an ended edit, so that its questions come after the editor has closed.
+    void NameEdited(TTreeNode* node, const QString& text);
+    // Rearrangement mode off, as a click on the raised button.
+    void LeaveRearrangement();
 
     void RestoreView();
     // Runs view changes that the tree's handlers must not take for the user's.

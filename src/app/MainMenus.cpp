@@ -2,10 +2,11 @@
 // show-all mode, in which disabled items are shown greyed instead of hidden.
 #include "MainForm.h"
 
+#include "CatalogueView.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace pyxa {
 

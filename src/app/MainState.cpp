@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "CatalogueModel.h"
+#include "CatalogueView.h"
 #include "CommentsForm.h"
 #include "FileIcons.h"
 #include "FindForm.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <filesystem>
 
@@ -129,6 +129,11 @@ void TMainForm::SelectedItemChanged()
 
 void TMainForm::LockChanged()
 {
+    // Locked, names cannot be edited in place and nothing can be dragged around.
+    TreeView->setEditTriggers(Container.Locked() ? QAbstractItemView::NoEditTriggers
+                                                 : QAbstractItemView::SelectedClicked);
+    if (Container.Locked() && AllowRearrangBt->isChecked())
+        LeaveRearrangement();
     if (CommentsForm)
         CommentsForm->SetReadOnly(Container.Locked());
     UpdateCommandState(false);
@@ -140,7 +145,7 @@ void TMainForm::CatalogueClosed(bool fullReset)
 {
     if (!fullReset)
         return;
-    AllowRearrangBt->setChecked(false);
+    LeaveRearrangement();
     LogForm->hide();
     if (FindForm)
         FindForm->close();
@@ -161,11 +166,22 @@ void TMainForm::RestoreView()
     ++FEngineDepth;
     UpdateChildIcons(nullptr);
     for (TTreeNode* node : Container.Tree.Nodes()) {
-        if (node->IsFolder() && node->Expanded) {
-            TreeView->expand(Model->IndexOf(node));
-            node->ImageIndex = FileIcons->GetFolderImg(&node->Item()) + 1;
-            UpdateChildIcons(node);
+        if (!node->IsFolder())
+            continue;
+        const QModelIndex index = Model->IndexOf(node);
+        // A folder left without children, or closed by the engine (a restriction set), shows closed.
+        if (!node->HasChildren() || !node->Expanded) {
+            if (node->Expanded || TreeView->isExpanded(index)) {
+                node->Expanded = false;
+                TreeView->collapse(index);
+                node->ImageIndex = FileIcons->GetFolderImg(&node->Item());
+                Model->NodeChanged(node);
+            }
+            continue;
         }
+        TreeView->expand(index);
+        node->ImageIndex = FileIcons->GetFolderImg(&node->Item()) + 1;
+        UpdateChildIcons(node);
     }
     const QModelIndex selected = Model->IndexOf(Container.SelectedItem());
     // The selection may have moved into a closed folder. Scrolling to it opens the folders above

@@ -9,6 +9,7 @@ class QObject;
 namespace pyxa {
 
 inline constexpr int WM_USER = 0x400;
+inline constexpr int WM_EDITNODE = WM_USER + 1;
 inline constexpr int WM_OPENFILE = WM_USER + 2;
 inline constexpr int WM_SAVEFILE = WM_USER + 3;
 inline constexpr int WM_STARTUP = WM_USER + 7;

@@ -4,6 +4,7 @@
 #include "PassForm.h"
 #include "TaskMessageBox.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -43,6 +44,14 @@ std::optional<QString> TQtDialogs::InputText(QWidget* owner, const QString& capt
     if (!accepted)
         return std::nullopt;
     return text;
+}
+
+std::optional<QColor> TQtDialogs::Colour(QWidget* owner, const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, owner);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 TChangedOnDiskAnswer TQtDialogs::ChangedOnDisk(QWidget* owner, const QString& caption, const QString& fileName)

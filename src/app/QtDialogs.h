@@ -14,6 +14,7 @@ public:
     QString Folder(QWidget* owner, const QString& title) override;
     std::optional<QString> InputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& preset) override;
+    std::optional<QColor> Colour(QWidget* owner, const QColor& initial) override;
     TChangedOnDiskAnswer ChangedOnDisk(QWidget* owner, const QString& caption, const QString& fileName) override;
     void About(QWidget* owner) override;
     TPasswordAnswer Password(QWidget* owner, const TPasswordRequest& request, bool extracting,

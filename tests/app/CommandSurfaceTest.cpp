@@ -67,9 +67,9 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock_data()
     QTest::addColumn<int>("row");  // -1: nothing selected
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("enabled");  // the enabled buttons among those that change
-    QTest::newRow("nothing selected") << -1 << false << "Add AddFolders Get";
-    QTest::newRow("folder selected") << 0 << false << "Add AddFolders Get Comments";
-    QTest::newRow("file selected") << 1 << false << "Get Comments";
+    QTest::newRow("nothing selected") << -1 << false << "Create Add AddFolders Get Delete Rearrange";
+    QTest::newRow("folder selected") << 0 << false << "Create Add AddFolders Get Delete Color Comments Rearrange";
+    QTest::newRow("file selected") << 1 << false << "Get Delete Color Comments Rearrange";
     QTest::newRow("locked, nothing selected") << -1 << true << "Get";
     QTest::newRow("locked, folder selected") << 0 << true << "Get";
 }
@@ -86,7 +86,6 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
     if (locked)
         form.LockPyxaBt->trigger();
     Select(form, row);
-    // Create, Delete and Color have no command yet: they never look usable.
     const std::pair<QString, QToolButton*> buttons[] = {
         {"Create", form.CreateFolderBt},   {"Add", form.AddFilesBt},
         {"AddFolders", form.AddFoldersBt}, {"Get", form.GetBt},
@@ -96,9 +95,10 @@ void CommandSurfaceTest::ButtonsFollowSelectionAndLock()
     for (const auto& [name, button] : buttons)
         QVERIFY2(button->isEnabled() == wanted.contains(name), qPrintable(name));
 
+    // A long operation leaves only the rearrangement mode to switch.
     form.SetBusy(true, true);
     for (const auto& [name, button] : buttons)
-        QVERIFY2(!button->isEnabled(), qPrintable(name));
+        QVERIFY2(button->isEnabled() == (name == "Rearrange" && !locked), qPrintable(name));
     form.SetBusy(false, false);
     QCOMPARE(form.GetBt->isEnabled(), true);
 }
@@ -296,7 +296,9 @@ void CommandSurfaceTest::ContextMenuMirrorsButtonsAndEncryptMenu()
     QVERIFY(form.FilePopup->isVisible());
     QVERIFY(!form.AddFiles2Bt->isVisible());
     QVERIFY(form.Get2Bt->isVisible());
-    QVERIFY2(!form.RenameBt->isVisible(), "renaming has no command yet");
+    QVERIFY(form.RenameBt->isVisible());
+    QVERIFY(form.Color2Bt->isVisible());
+    QVERIFY(form.Delete2Bt->isVisible());
     QVERIFY(form.EncryptItem2Bt->isVisible());
     QVERIFY(!form.DecryptItem2Bt->isVisible());
     QVERIFY(!form.EncryptFolder2Bt->isVisible());

@@ -1,5 +1,6 @@
 #pragma once
-// Editing the catalogue in the main window, with the questions answered by script.
+// Editing the catalogue in the main window: new folders and renaming in place, deleting, moving
+// by dragging, sorting, colours and folder restrictions, with the questions answered by script.
 
 #include <QObject>
 
@@ -10,6 +11,22 @@ class MainEditingTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void NewFolderIsNamedInPlace();
+    void NewFolderOnlyInFoldersAndUnlocked();
+    void RenameInPlace_data();
+    void RenameInPlace();
+    void RefusedNameReopensTheEditor();
+    void LockedNamesCannotBeEdited();
+    void DeleteAsksFirst_data();
+    void DeleteAsksFirst();
+    void DeletingTheOnlyChildClosesItsFolder();
+    void DragMoves_data();
+    void DragMoves();
+    void MovesKeepExpansionAndSelection();
+    void RearrangementFollowsTheLock();
+    void SortKeepsTheView();
+    void ColourFromTheDialog();
+    void RestrictionSetAndRemoved();
     void ExpandingRestrictedFolder_data();
     void ExpandingRestrictedFolder();
 };

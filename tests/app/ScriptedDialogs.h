@@ -49,6 +49,12 @@ public:
         const QString answer = Next(InputAnswers, "input \"" + prompt + "\"");
         return answer.isNull() ? std::nullopt : std::optional<QString>(answer);
     }
+    std::optional<QColor> Colour(QWidget*, const QColor& initial) override
+    {
+        ColourRequests.push_back(initial);
+        const QColor answer = Next(ColourAnswers, "colour dialog");
+        return answer.isValid() ? std::optional<QColor>(answer) : std::nullopt;
+    }
     TChangedOnDiskAnswer ChangedOnDisk(QWidget*, const QString&, const QString& fileName) override
     {
         return Next(ChangedOnDiskAnswers, "changed-on-disk question for \"" + fileName + "\"");
@@ -79,6 +85,8 @@ public:
     int AboutShown = 0;
     std::function<void()> WhilePasswordAsked;  // runs while the password dialog would be open
     std::deque<QString> InputAnswers;          // a null QString answers as a cancelled dialog
+    std::vector<QColor> ColourRequests;        // the colour each dialog started from
+    std::deque<QColor> ColourAnswers;          // an invalid QColor answers as a cancelled dialog
 
 private:
     // The next scripted answer; a value-initialised one, as a cancelled dialog gives, when none is left.

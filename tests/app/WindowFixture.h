@@ -3,6 +3,7 @@
 // folders, files to add, items put straight into the catalogue, and a started main window.
 
 #include "CatalogueModel.h"
+#include "CatalogueView.h"
 #include "MainForm.h"
 #include "ScriptedDialogs.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 #include <memory>
 #include <string>

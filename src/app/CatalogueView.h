@@ -1,0 +1,44 @@
+#pragma once
+// The catalogue tree's view. In rearrangement mode it drags its own items: it tells where the
+// mouse is over it and where an item was dropped, and takes no drags from elsewhere.
+
+#include <QPoint>
+#include <QTreeView>
+
+#include <optional>
+
+namespace pyxa {
+
+class TCatalogueView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TCatalogueView(QWidget* parent = nullptr);
+
+    // On: a drag starts by pressing and moving the mouse on an item.
+    void SetRearranging(bool on);
+    bool Rearranging() const { return FRearranging; }
+    // An item's name is being edited in place.
+    bool Editing() const { return state() == EditingState; }
+
+signals:
+    // Points are in the viewport.
+    void DragOver(const QPoint& at);
+    // Reported once the drag is over, so that the questions of a move are asked outside it.
+    void Dropped(const QPoint& at);
+    // The drag ended, dropped or not; after Dropped.
+    void DragEnded();
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool OwnDrag(const QDropEvent* event) const;
+
+    bool FRearranging = false;
+    std::optional<QPoint> FDropPoint;
+};
+
+}  // namespace pyxa

@@ -129,6 +129,7 @@ void TMainForm::TreeViewEndDrag()
     });
     TreeView->viewport()->update();
     Container.CanSelect = true;
+    UpdateCommandState(true);
 }
 
 void TMainForm::SortABtClick()

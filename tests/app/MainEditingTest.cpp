@@ -451,6 +451,7 @@ void MainEditingTest::DragMoves()
     QCOMPARE(FullPath(form.Container.SelectedItem()), selected);
     QCOMPARE(form.TreeView->currentIndex(), catalogue.Index(selected));
     QVERIFY(form.Container.CanSelect);
+    QCOMPARE(form.StatusPanel3->text().startsWith("Date: "), selected.endsWith('/'));
     // The folder that took the item shows it.
     if (item->Parent() && moves)
         QVERIFY(form.TreeView->isExpanded(form.Model->IndexOf(item->Parent())));

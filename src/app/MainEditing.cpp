@@ -46,7 +46,11 @@ void TMainForm::EditNodeMessage(TTreeNode* node)
         return;
     QCoreApplication::processEvents();
     RefreshTree();
-    TreeView->edit(Model->IndexOf(node));
+    // Inside a folder that stayed closed the name is out of sight: an editor there would hold the
+    // tree in editing, deaf to its keys.
+    const QModelIndex index = Model->IndexOf(node);
+    if (TreeView->visualRect(index).isValid())
+        TreeView->edit(index);
 }
 
 void TMainForm::NameEdited(TTreeNode* node, const QString& text)

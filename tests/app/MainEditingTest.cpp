@@ -168,6 +168,28 @@ void MainEditingTest::NewFolderOnlyInFoldersAndUnlocked()
     QVERIFY(!form.Container.Modified());
 }
 
+void MainEditingTest::NewFolderInAFolderThatStaysClosed()
+{
+    TEditedCatalogue catalogue;
+    TMainForm& form = catalogue.Form;
+    catalogue.Docs->Item().Encrypted = true;
+    catalogue.Docs->Item().TmpPass = "pw";
+    SelectNode(form, catalogue.Docs);
+    // Asked before the folder is made, and again as the new folder is brought into view.
+    catalogue.Dialogs.PasswordAnswers = {{true, "nope", false}, {false, {}, false}};
+    catalogue.Dialogs.BoxAnswers = {mrOK};
+    catalogue.Press(Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    QVERIFY(catalogue.Node("Docs/New Folder/"));
+    QVERIFY(!form.TreeView->isExpanded(form.Model->IndexOf(catalogue.Docs)));
+    QVERIFY2(!form.TreeView->Editing(), "a name out of sight cannot be edited");
+    // The tree's keys still work.
+    SelectNode(form, catalogue.Node("top.txt"));
+    catalogue.Press(Qt::Key_F2);
+    QCoreApplication::processEvents();
+    QVERIFY(catalogue.Editor());
+}
+
 void MainEditingTest::RenameInPlace_data()
 {
     QTest::addColumn<QString>("path");

@@ -13,6 +13,7 @@ private slots:
     void cleanup();
     void NewFolderIsNamedInPlace();
     void NewFolderOnlyInFoldersAndUnlocked();
+    void NewFolderInAFolderThatStaysClosed();
     void RenameInPlace_data();
     void RenameInPlace();
     void RefusedNameReopensTheEditor();

@@ -7,17 +7,16 @@ namespace {
 struct TDeleteQuestion {
     std::string Instruction;
     std::string Content;
-    std::string LogComment;
 };
 
 TDeleteQuestion QuestionFor(const TTreeNode* node)
 {
     if (!node)
-        return {"All files and folders will be deleted", "Are you sure you want to continue?", "Folder deleted"};
+        return {"All files and folders will be deleted", "Are you sure you want to continue?"};
     if (node->IsFolder())
         return {"Folder \"" + node->Text() + "\" will be deleted",
-                "Are you sure you want to delete it and all its content?", "Folder deleted"};
-    return {"File \"" + node->Text() + "\" will be deleted", "Are you sure you want to delete it?", "File deleted"};
+                "Are you sure you want to delete it and all its content?"};
+    return {"File \"" + node->Text() + "\" will be deleted", "Are you sure you want to delete it?"};
 }
 
 // Chosen before anything goes: the next sibling, else the previous one, else the parent.
@@ -60,6 +59,11 @@ TDeleteCounts DeleteBranch(TContainer& container, TTreeNode* node)
     return counts;
 }
 
+std::string DeletionComment(const TTreeNode* node)
+{
+    return node && !node->IsFolder() ? "File deleted" : "Folder deleted";
+}
+
 std::string DeletedText(const TDeleteCounts& counts)
 {
     if (counts.Total() < 1)
@@ -94,8 +98,9 @@ TDeleteCounts DeleteCommand(TContainer& container)
     if (container.Host.TaskMessageBox(question.Instruction, question.Content, miQuestion, mbYes | mbNo | mbCancel) ==
         mrYes) {
         const std::string name = node ? node->Text() : std::string();
+        const std::string comment = DeletionComment(node);
         counts = DeleteBranch(container, node);
-        RecordDeletion(container, counts, question.LogComment, name);
+        RecordDeletion(container, counts, comment, name);
     }
     container.CanSelect = true;
     return counts;

@@ -22,6 +22,10 @@ TDeleteCounts DeleteBranch(TContainer& container, TTreeNode* node);
 // deleted.": files are counted before folders.
 std::string DeletedText(const TDeleteCounts& counts);
 
+// The log comment of a deletion: "File deleted" for a file, "Folder deleted" for a folder or
+// the whole catalogue (null).
+std::string DeletionComment(const TTreeNode* node);
+
 // Shows the counts, logs comment with the item's name and marks what changed: the index when
 // anything went, the data too when files went.
 void RecordDeletion(TContainer& container, const TDeleteCounts& counts, const std::string& comment,

@@ -72,7 +72,7 @@ protected:
     }
     TArchiveUse ArchiveUse() const override { return TArchiveUse::ExistingOrNew; }
     bool TakesPasswords() const override { return true; }
-    bool ChangesCatalogue() const override { return true; }
+    bool ChangesCatalogue(const TParsedArgs&) const override { return true; }
 
     int Run(TSession& session, const TParsedArgs& args) override
     {

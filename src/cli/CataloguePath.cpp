@@ -7,32 +7,40 @@ std::string CataloguePath(const TTreeNode& node)
     return ItemPath(nullptr, &node, false, '/');
 }
 
-TTreeNode* FindByPath(const TCatalogue& tree, const std::string& path)
+std::vector<std::string> PathNames(const std::string& path)
 {
-    TTreeNode* parent = nullptr;
-    TTreeNode* found = nullptr;
+    std::vector<std::string> names;
     size_t start = 0;
     while (start < path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos)
             end = path.size();
-        const std::string name = path.substr(start, end - start);
+        if (end > start)
+            names.push_back(path.substr(start, end - start));
         start = end + 1;
-        if (name.empty())
-            continue;
+    }
+    return names;
+}
+
+TTreeNode* ChildNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name)
+{
+    for (int i = 0; i < tree.ChildCount(parent); ++i) {
+        TTreeNode* child = tree.Child(parent, i);
+        if (child->Text() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+TTreeNode* FindByPath(const TCatalogue& tree, const std::string& path)
+{
+    TTreeNode* found = nullptr;
+    for (const std::string& name : PathNames(path)) {
         if (found && !found->IsFolder())
             return nullptr;
-        found = nullptr;
-        for (int i = 0; i < tree.ChildCount(parent); ++i) {
-            TTreeNode* child = tree.Child(parent, i);
-            if (child->Text() == name) {
-                found = child;
-                break;
-            }
-        }
+        found = ChildNamed(tree, found, name);
         if (!found)
             return nullptr;
-        parent = found;
     }
     return found;
 }

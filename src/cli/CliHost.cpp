@@ -73,7 +73,7 @@ void CliHost::SetStatusText(const std::string& text)
 int CliHost::TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons)
 {
     EndProgress();
-    std::ostream& stream = icon == miInformation ? FOut : FErr;
+    std::ostream& stream = icon == miInformation && InformationToOut ? FOut : FErr;
     stream << VisibleText(content.empty() ? instruction : instruction + ' ' + content);
     if ((buttons & mbYes) && Answers && !ConfirmQuestions) {
         stream << " [y/N] " << std::flush;

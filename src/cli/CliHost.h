@@ -43,6 +43,7 @@ public:
     std::istream* Answers = nullptr;  // set: a person answers yes/no questions here, y or yes going ahead
     bool Verbose = false;             // shows information entries too
     bool Progress = false;            // status texts overwrite one line on standard error
+    bool InformationToOut = true;     // false: information boxes go to standard error with the rest
 
 private:
     std::ostream& FOut;

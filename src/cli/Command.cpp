@@ -35,6 +35,18 @@ std::vector<std::unique_ptr<TCommand>> AllCommands()
     commands.push_back(MakeWipeCommand());
     commands.push_back(MakeListCommand());
     commands.push_back(MakeInfoCommand());
+    commands.push_back(MakeFindCommand());
+    commands.push_back(MakeMkdirCommand());
+    commands.push_back(MakeRenameCommand());
+    commands.push_back(MakeMoveCommand());
+    commands.push_back(MakeDeleteCommand());
+    commands.push_back(MakeSortCommand());
+    commands.push_back(MakeCommentCommand());
+    commands.push_back(MakeColorCommand());
+    commands.push_back(MakeRestrictCommand());
+    commands.push_back(MakeUnrestrictCommand());
+    commands.push_back(MakeLockCommand());
+    commands.push_back(MakeUnlockCommand());
     return commands;
 }
 

@@ -26,6 +26,12 @@ int TContainerCommand::Execute(const TParsedArgs& args, TCliContext& context)
     TSession session(context);
     if (!Prepare(session, args))
         return ecUsage;
+    if (RefusesLocked(args) && session.Container.Locked()) {
+        session.Context.Err << "Pyxa is locked, cannot continue.\n";
+        return ecItemsFailed;
+    }
+    // What refuses an edit (a name taken, a wrong password) is no result: it goes with the errors.
+    session.Host.InformationToOut = !ChangesCatalogue(args);
     return Run(session, args);
 }
 
@@ -36,21 +42,16 @@ bool TContainerCommand::Prepare(TSession& session, const TParsedArgs& args) cons
         if (!session.SetUpPasswords(args))
             return false;
     }
-    if (!OpenArchive(session, args.Positionals[0]))
-        return false;
-    if (ChangesCatalogue() && session.Container.Locked()) {
-        session.Context.Err << "The container is locked read-only.\n";
-        return false;
-    }
-    return true;
+    return OpenArchive(session, args);
 }
 
-bool TContainerCommand::OpenArchive(TSession& session, const fs::path& archive) const
+bool TContainerCommand::OpenArchive(TSession& session, const TParsedArgs& args) const
 {
+    const fs::path archive = args.Positionals[0];
     std::error_code error;
     const bool exists = fs::exists(archive, error);
     if (exists)
-        session.HoldArchive(archive, ChangesCatalogue() ? TLockKind::Exclusive : TLockKind::Shared);
+        session.HoldArchive(archive, ChangesCatalogue(args) ? TLockKind::Exclusive : TLockKind::Shared);
     switch (ArchiveUse()) {
     case TArchiveUse::Existing: return session.Open(archive);
     case TArchiveUse::ExistingOrNew: return !exists || session.Open(archive);

@@ -27,14 +27,20 @@ protected:
     virtual TArchiveUse ArchiveUse() const { return TArchiveUse::Existing; }
     // Adds --verbose and the password options and takes the run's password from them.
     virtual bool TakesPasswords() const { return false; }
-    // Such a command refuses a locked container.
-    virtual bool ChangesCatalogue() const { return false; }
+    // Such a run holds the container for itself alone and, unless it is the lock's own command,
+    // refuses a locked container.
+    virtual bool ChangesCatalogue(const TParsedArgs& args) const
+    {
+        (void)args;
+        return false;
+    }
+    virtual bool RefusesLocked(const TParsedArgs& args) const { return ChangesCatalogue(args); }
     // The command's own work; the container is args.Positionals[0].
     virtual int Run(TSession& session, const TParsedArgs& args) = 0;
 
 private:
     bool Prepare(TSession& session, const TParsedArgs& args) const;
-    bool OpenArchive(TSession& session, const std::filesystem::path& archive) const;
+    bool OpenArchive(TSession& session, const TParsedArgs& args) const;
 };
 
 }  // namespace pyxa::cli

@@ -27,7 +27,7 @@ public:
 protected:
     std::vector<TUsageWord> Usage() const override { return {Positional("ARCHIVE"), Positional("PATH", wfOptional)}; }
     bool TakesPasswords() const override { return true; }
-    bool ChangesCatalogue() const override { return true; }
+    bool ChangesCatalogue(const TParsedArgs&) const override { return true; }
 
     int Run(TSession& session, const TParsedArgs& args) override
     {

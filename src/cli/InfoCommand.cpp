@@ -32,8 +32,9 @@ public:
     std::string Summary() const override { return "show information about the container or one item"; }
     std::string Description() const override
     {
-        return "Without PATH, shows the container's size, dates, counts and compression ratio. With PATH\n"
-               "(a catalogue path, names joined by \"/\"), shows the file's or the folder's information.";
+        return "Without PATH, shows the container's size, dates, counts, compression ratio and whether it is\n"
+               "locked read-only. With PATH (a catalogue path, names joined by \"/\"), shows the file's or\n"
+               "the folder's information.";
     }
 
 protected:
@@ -51,6 +52,8 @@ protected:
         const TInfoText info = SelectedInfoText(session.Container);
         session.Context.Out << info.Instruction << '\n';
         PrintLines(session.Context.Out, info.Content);
+        if (args.Positionals.size() == 1)
+            session.Context.Out << "Locked read-only: " << (session.Container.Locked() ? "yes" : "no") << '\n';
         return ecSuccess;
     }
 };

@@ -1,7 +1,9 @@
 #include "CataloguePath.h"
 #include "ContainerCommand.h"
+#include "LongListing.h"
 #include "VisibleText.h"
 #include "format/Iso8601.h"
+#include "protection/FolderRestriction.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +24,33 @@ nlohmann::ordered_json ItemJson(const TTreeNode& node)
             {"color", item.Color},
             {"icon", item.Icon},
             {"encrypted", item.Encrypted},
+            {"restricted", item.IsFolder && item.Encrypted},
             {"index", item.Index},
             {"crc", item.Crc}};
+}
+
+// Every node in tree order, a closed restricted folder opened with its password; one that stays
+// closed is listed without what it holds, and named on standard error.
+std::vector<TTreeNode*> ListedNodes(TSession& session)
+{
+    TCatalogue& tree = session.Container.Tree;
+    std::vector<TTreeNode*> nodes;
+    nodes.reserve(static_cast<size_t>(tree.Count()));
+    std::vector<TTreeNode*> stack;
+    for (int i = tree.TopLevelCount() - 1; i >= 0; --i)
+        stack.push_back(tree.TopLevel(i));
+    while (!stack.empty()) {
+        TTreeNode* node = stack.back();
+        stack.pop_back();
+        nodes.push_back(node);
+        if (IsRestrictedFolder(*node) && !node->Expanded && !OpenRestrictedFolder(session.Container, *node)) {
+            session.Context.Err << VisibleText(CataloguePath(*node)) << ": access restricted, contents not listed\n";
+            continue;
+        }
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            stack.push_back(node->Child(i));
+    }
+    return nodes;
 }
 
 class ListCommand : public TContainerCommand {
@@ -34,21 +61,28 @@ public:
     {
         return "Prints one line per item, each folder before its contents: the catalogue path with \"/\"\n"
                "between names, folders ending in \"/\". Control characters, invisible format characters and\n"
-               "bytes that are not UTF-8 are shown as \\xNN, \\uNNNN or \\UNNNNNNNN; --json gives the exact names.";
+               "bytes that are not UTF-8 are shown as \\xNN, \\uNNNN or \\UNNNNNNNN; --json gives the exact names.\n"
+               "--long adds flags (E encrypted file, R restricted folder, C commented), the size and the\n"
+               "packed size in bytes, the original date, the colour, and the totals. A restricted folder is\n"
+               "listed without its contents unless its password is given.";
     }
 
 protected:
     std::vector<TUsageWord> Usage() const override
     {
         return {OptionWord({"json", false, "", "print a JSON array of the items with all their attributes"}),
+                OptionWord({"long", false, "", "show sizes, dates, colours and flags in columns"}),
                 Positional("ARCHIVE")};
     }
+    bool TakesPasswords() const override { return true; }
 
     int Run(TSession& session, const TParsedArgs& args) override
     {
-        const std::vector<TTreeNode*> nodes = session.Container.Tree.Nodes();
+        const std::vector<TTreeNode*> nodes = ListedNodes(session);
         std::ostream& out = session.Context.Out;
-        if (args.Has("json")) {
+        if (args.Has("long")) {
+            PrintLongListing(out, session.Container, nodes);
+        } else if (args.Has("json")) {
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const TTreeNode* node : nodes)
                 items.push_back(ItemJson(*node));
@@ -59,7 +93,7 @@ protected:
             for (const TTreeNode* node : nodes)
                 out << VisibleText(CataloguePath(*node)) << '\n';
         }
-        return ecSuccess;
+        return session.Host.ErrorCount() == 0 ? ecSuccess : ecItemsFailed;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "VisibleText.h"
 #include "container/OpenContainer.h"
 #include "container/SaveContainer.h"
+#include "protection/FolderRestriction.h"
 #include "support/WorkingFolderSweep.h"
 
 namespace pyxa::cli {
@@ -51,12 +52,42 @@ SaveResult TSession::Save(const std::filesystem::path& archive)
     return result;
 }
 
+bool TSession::SaveEdits(const std::filesystem::path& archive)
+{
+    if (!Container.Modified())
+        return true;
+    if (Save(archive) != SaveResult::Ok)
+        return false;
+    PrintStatus();
+    return true;
+}
+
 TTreeNode* TSession::FindItem(const std::string& path)
 {
-    TTreeNode* node = FindByPath(Container.Tree, path);
+    TTreeNode* node = nullptr;
+    for (const std::string& name : PathNames(path)) {
+        if (node && !node->IsFolder()) {
+            node = nullptr;
+            break;
+        }
+        if (node && !EnterFolder(*node))
+            return nullptr;
+        node = ChildNamed(Container.Tree, node, name);
+        if (!node)
+            break;
+    }
     if (!node)
         Context.Err << "No such item: " << VisibleText(path) << '\n';
     return node;
+}
+
+bool TSession::EnterFolder(TTreeNode& folder)
+{
+    if (OpenRestrictedFolder(Container, folder))
+        return true;
+    Context.Err << "The folder \"" << VisibleText(folder.Text())
+                << "\" is restricted: its password is needed to reach what it holds.\n";
+    return false;
 }
 
 bool TSession::SetUpPasswords(const TParsedArgs& args)

@@ -27,8 +27,14 @@ public:
     bool Open(const std::filesystem::path& archive);
     // Saves the catalogue to the open container, or to archive for a new one; prints a failure.
     SaveResult Save(const std::filesystem::path& archive);
-    // The item a catalogue path names; nullptr, with a message, when there is none.
+    // Saves the run's edits, if it made any, and prints the save's status; false when it failed.
+    bool SaveEdits(const std::filesystem::path& archive);
+    // The item a catalogue path names; nullptr, with a message, when there is none. A closed
+    // restricted folder on the way is opened with its password, as expanding it would be.
     TTreeNode* FindItem(const std::string& path);
+    // Whether the run may go into folder: a closed restricted folder is opened with its password,
+    // as expanding it would be; when it stays closed, a message says so.
+    bool EnterFolder(TTreeNode& folder);
     // Takes the run's password from the options; false (with a message) when a named source is unusable.
     bool SetUpPasswords(const TParsedArgs& args);
     // The status text of the last operation, on standard output.

@@ -57,7 +57,7 @@ TEST_F(CliContainerCommandTest, WrongPositionalsOrAMissingRequiredOptionPrintThe
     const std::string test = "usage: pyxa-cli test ARCHIVE\n";
     const std::string encrypt = "usage: pyxa-cli encrypt ARCHIVE [PATH]\n";
     const std::string decrypt = "usage: pyxa-cli decrypt ARCHIVE [PATH]\n";
-    const std::string list = "usage: pyxa-cli list [--json] ARCHIVE\n";
+    const std::string list = "usage: pyxa-cli list [--json] [--long] ARCHIVE\n";
     const std::string info = "usage: pyxa-cli info ARCHIVE [PATH]\n";
     const UsageCase cases[] = {
         {{"create"}, create},
@@ -100,6 +100,18 @@ TEST_F(CliContainerCommandTest, CommandsThatNeedAContainerRefuseAMissingOne)
         {"decrypt", missing},
         {"list", missing},
         {"info", missing},
+        {"find", missing, "*"},
+        {"mkdir", missing, "new"},
+        {"rename", missing, "a.txt", "b.txt"},
+        {"move", missing, "a.txt", "--into", "/"},
+        {"delete", missing, "a.txt"},
+        {"sort", missing},
+        {"comment", missing, "a.txt"},
+        {"color", missing, "a.txt", "--clear"},
+        {"restrict", missing, "docs"},
+        {"unrestrict", missing, "docs"},
+        {"lock", missing},
+        {"unlock", missing},
     };
     for (const auto& args : cases) {
         const auto run = RunCli(args);
@@ -115,7 +127,7 @@ struct PasswordOptionCase {
     std::string Err;
 };
 
-TEST_F(CliContainerCommandTest, OnlyTheCommandsThatTouchItemDataTakeAPasswordSource)
+TEST_F(CliContainerCommandTest, OnlyTheCommandsThatReachItemsTakeAPasswordSource)
 {
     const std::string unset = "the environment variable PYXA_TEST_UNSET_VARIABLE is not set\n";
     const std::string unknown = ": unknown option --password-env\n";
@@ -126,8 +138,12 @@ TEST_F(CliContainerCommandTest, OnlyTheCommandsThatTouchItemDataTakeAPasswordSou
         {"encrypt", {archive}, unset},
         {"decrypt", {archive}, unset},
         {"create", {Path("new.pyxa")}, "pyxa-cli create" + unknown},
-        {"list", {archive}, "pyxa-cli list" + unknown},
+        {"list", {archive}, unset},
+        {"find", {archive, "*"}, unset},
+        {"rename", {archive, "a.txt", "b.txt"}, unset},
+        {"restrict", {archive, "a.txt"}, unset},
         {"info", {archive}, "pyxa-cli info" + unknown},
+        {"lock", {archive}, "pyxa-cli lock" + unknown},
     };
     for (const PasswordOptionCase& c : cases) {
         std::vector<std::string> args = {c.Command, "--password-env", "PYXA_TEST_UNSET_VARIABLE"};
@@ -151,8 +167,8 @@ TEST_F(CliContainerCommandTest, ALockedContainerIsReadButNeverChanged)
     };
     for (const auto& args : changing) {
         const auto run = RunCli(args);
-        EXPECT_EQ(run.Status, 2) << args[0];
-        EXPECT_EQ(run.Err, "The container is locked read-only.\n") << args[0];
+        EXPECT_EQ(run.Status, 1) << args[0];
+        EXPECT_EQ(run.Err, "Pyxa is locked, cannot continue.\n") << args[0];
     }
     EXPECT_EQ(ReadFile(archive), locked);
 

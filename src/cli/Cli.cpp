@@ -2,6 +2,7 @@
 
 #include "Command.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -15,9 +16,12 @@ void PrintOverview(std::ostream& out, const std::vector<std::unique_ptr<TCommand
            "usage: pyxa-cli COMMAND [ARGUMENTS]\n"
            "       pyxa-cli COMMAND --help\n\n"
            "commands:\n";
+    size_t width = 0;
+    for (const auto& command : commands)
+        width = std::max(width, command->Name().size());
     for (const auto& command : commands) {
         const std::string name = command->Name();
-        out << "  " << name << std::string(name.size() < 10 ? 10 - name.size() : 1, ' ') << command->Summary() << '\n';
+        out << "  " << name << std::string(width + 2 - name.size(), ' ') << command->Summary() << '\n';
     }
     out << "\nOptions may stand anywhere after the command name; \"--\" ends them.\n"
            "Exit status: 0 success, 1 when items failed or errors were found, 2 for usage errors\n"

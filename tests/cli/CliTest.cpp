@@ -198,13 +198,18 @@ TEST(CliHelp, OverviewAndEveryCommandExplainThemselves)
 {
     const CliRun overview = RunCli({"--help"});
     EXPECT_EQ(overview.Status, 0);
-    for (const char* command : {"create", "add", "extract", "test", "encrypt", "decrypt", "wipe", "list", "info"}) {
+    for (const char* command :
+         {"create", "add",  "extract", "test", "encrypt", "decrypt", "wipe",     "list",       "info", "find",  "mkdir",
+          "rename", "move", "delete",  "sort", "comment", "color",   "restrict", "unrestrict", "lock", "unlock"}) {
         EXPECT_NE(overview.Out.find(std::string("  ") + command), std::string::npos) << command;
         const CliRun help = RunCli({command, "--help"});
         EXPECT_EQ(help.Status, 0);
         EXPECT_EQ(help.Out.rfind(std::string("usage: pyxa-cli ") + command, 0), 0u) << help.Out;
     }
     EXPECT_NE(RunCli({"list", "--help"}).Out.find("--json"), std::string::npos);
+    // The summaries stand in one column, however long a command's name.
+    EXPECT_NE(overview.Out.find("\n  list        list the catalogue"), std::string::npos) << overview.Out;
+    EXPECT_NE(overview.Out.find("\n  unrestrict  lift"), std::string::npos) << overview.Out;
 }
 
 }  // namespace

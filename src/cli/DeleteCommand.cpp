@@ -59,8 +59,7 @@ protected:
             total.Files += counts.Files;
             total.Folders += counts.Folders;
         }
-        session.Context.Out << DeletedText(total) << '\n';
-        return session.SaveEdits(args.Positionals[0]) ? ecSuccess : ecItemsFailed;
+        return session.SaveEdits(args.Positionals[0], DeletedText(total)) ? ecSuccess : ecItemsFailed;
     }
 };
 

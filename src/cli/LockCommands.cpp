@@ -37,8 +37,7 @@ protected:
             return ecSuccess;
         }
         ApplyReadOnlyLock(session.Container, FLock);
-        session.PrintStatus();
-        return session.SaveEdits(args.Positionals[0]) ? ecSuccess : ecItemsFailed;
+        return session.SaveEdits(args.Positionals[0], session.Host.LastStatus()) ? ecSuccess : ecItemsFailed;
     }
 
 private:

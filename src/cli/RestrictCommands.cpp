@@ -58,8 +58,7 @@ protected:
                 session.Context.Err << "No password given: nothing changed.\n";
             return ecItemsFailed;
         }
-        session.PrintStatus();
-        return session.SaveEdits(args.Positionals[0]) ? ecSuccess : ecItemsFailed;
+        return session.SaveEdits(args.Positionals[0], session.Host.LastStatus()) ? ecSuccess : ecItemsFailed;
     }
 
 private:

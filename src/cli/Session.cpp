@@ -52,13 +52,15 @@ SaveResult TSession::Save(const std::filesystem::path& archive)
     return result;
 }
 
-bool TSession::SaveEdits(const std::filesystem::path& archive)
+bool TSession::SaveEdits(const std::filesystem::path& archive, std::string outcome)
 {
-    if (!Container.Modified())
-        return true;
-    if (Save(archive) != SaveResult::Ok)
+    const bool save = Container.Modified();
+    if (save && Save(archive) != SaveResult::Ok)
         return false;
-    PrintStatus();
+    if (!outcome.empty())
+        Context.Out << VisibleText(outcome) << '\n';
+    if (save)
+        PrintStatus();
     return true;
 }
 

@@ -27,8 +27,10 @@ public:
     bool Open(const std::filesystem::path& archive);
     // Saves the catalogue to the open container, or to archive for a new one; prints a failure.
     SaveResult Save(const std::filesystem::path& archive);
-    // Saves the run's edits, if it made any, and prints the save's status; false when it failed.
-    bool SaveEdits(const std::filesystem::path& archive);
+    // Saves the run's edits, if it made any; once the save kept them, prints outcome (what the edit
+    // did, when not empty; a copy, since the save changes the status it may come from) and the
+    // save's status. False when the save failed.
+    bool SaveEdits(const std::filesystem::path& archive, std::string outcome = {});
     // The item a catalogue path names; nullptr, with a message, when there is none. A closed
     // restricted folder on the way is opened with its password, as expanding it would be.
     TTreeNode* FindItem(const std::string& path);

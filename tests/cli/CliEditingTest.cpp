@@ -257,6 +257,27 @@ TEST_F(CliEditingTest, DeleteCountsWhatWentAndKeepsTheRest)
     EXPECT_TRUE(DiskStateOf(archive).Data == before.Data);
 }
 
+TEST_F(CliEditingTest, WhatAnEditDidIsToldOnlyOnceTheSaveKeptIt)
+{
+    ASSERT_EQ(RunCli({"mkdir", archive, "empty"}).Status, 0);
+    // Without write permission the file is read-only for everybody, root included.
+    fs::permissions(archive, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string before = ReadFile(archive);
+    const std::vector<std::vector<std::string>> edits = {
+        {"delete", "ARCHIVE", "empty"},
+        {"lock", "ARCHIVE"},
+        {"restrict", "--password-env", "PYXA_TEST_FOLDER_PW", "ARCHIVE", "docs"},
+    };
+    for (const auto& args : edits) {
+        const auto run = RunCli(WithArchive(args));
+        EXPECT_EQ(run.Status, 1) << args[0];
+        EXPECT_EQ(run.Out, "") << args[0];
+        EXPECT_NE(run.Err.find("error: Cannot open Pyxa file: Permission denied"), std::string::npos) << run.Err;
+    }
+    EXPECT_TRUE(ReadFile(archive) == before);
+}
+
 TEST_F(CliEditingTest, CommentsAndColoursAreSetShownAndCleared)
 {
     const DiskState before = DiskStateOf(archive);

@@ -98,6 +98,7 @@ TEST_F(CliEditingTest, EditsChangeTheCatalogueAndSaveTheIndexAlone)
         {"MkdirParents",
          {"mkdir", "ARCHIVE", "--parents", "docs/Sub/a/b"},
          "docs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/Sub/a/\ndocs/Sub/a/b/\ndocs/x.txt\ntop.txt\nb.txt\nX.TXT\n"},
+        {"MkdirParentsOfAFolderThatIsThere", {"mkdir", "ARCHIVE", "--parents", "docs/Sub"}, kStartList},
         {"MkdirBesideANameInOtherCase", {"mkdir", "ARCHIVE", "DOCS"}, kStartList + "DOCS/\n"},
         {"RenameFile",
          {"rename", "ARCHIVE", "top.txt", "Top.md"},

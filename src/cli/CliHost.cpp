@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cstring>
 
 namespace pyxa::cli {
 
@@ -129,6 +131,16 @@ void CliHost::SetBusy(bool busy, bool)
     FIgnoreNextCancel = false;
     if (!busy)
         EndProgress();
+}
+
+// Names sort as the user's language sorts them. The C locale has no language, only byte order:
+// there letters fold their case, as everywhere else in the engine.
+int CliHost::CompareNames(const std::string& a, const std::string& b)
+{
+    const std::string collation = std::setlocale(LC_COLLATE, nullptr);
+    if (collation == "C" || collation == "POSIX" || collation.starts_with("C."))
+        return THost::CompareNames(a, b);
+    return std::strcoll(a.c_str(), b.c_str());
 }
 
 }  // namespace pyxa::cli

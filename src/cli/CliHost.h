@@ -24,6 +24,7 @@ public:
     // The CLI names its target before saving; a container without a name cannot be saved.
     std::string AskSaveTarget(const TSaveTargetRequest&) override { return SaveTarget; }
     void ProcessMessages() override {}
+    int CompareNames(const std::string& a, const std::string& b) override;
     void SetBusy(bool busy, bool cancellable) override;
     bool CancelRequested() override { return FCancel; }
     void RequestCancel() override;

@@ -3,6 +3,7 @@
 #include "support/NamedCase.h"
 #include "support/TempDir.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -151,6 +152,51 @@ TEST_F(CliEditingTest, SortRecursiveOrdersEveryLevelFoldersFirst)
     const auto run = RunCli({"sort", archive, "--recursive"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(List(), "docs/\ndocs/a/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/top.txt\ndocs/x.txt\nb.txt\nX.TXT\n");
+}
+
+// Switches the C library's collation for one test and restores it afterwards.
+class CollationLocale {
+public:
+    explicit CollationLocale(const char* name) : FPrevious(std::setlocale(LC_COLLATE, nullptr))
+    {
+        FActive = std::setlocale(LC_COLLATE, name) != nullptr;
+    }
+    ~CollationLocale() { std::setlocale(LC_COLLATE, FPrevious.c_str()); }
+    CollationLocale(const CollationLocale&) = delete;
+    CollationLocale& operator=(const CollationLocale&) = delete;
+    bool Active() const { return FActive; }
+
+private:
+    std::string FPrevious;
+    bool FActive = false;
+};
+
+TEST_F(CliEditingTest, SortFollowsTheLanguageOfTheUser)
+{
+    WriteFile(dir / "src/Äpfel.txt", "apples");
+    WriteFile(dir / "src/zebra.txt", "stripes");
+    ASSERT_EQ(RunCli({"add", archive, Path("src/Äpfel.txt"), Path("src/zebra.txt")}).Status, 0);
+    const struct {
+        const char* Locale;
+        std::string List;
+    } cases[] = {
+        // A language places a letter with its marks beside the plain one.
+        {"de_DE.UTF-8", "docs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/x.txt\nÄpfel.txt\nb.txt\ntop.txt\nX.TXT\nzebra.txt\n"},
+        // Without one, letters fold their case and other characters follow.
+        {"C", "docs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/x.txt\nb.txt\ntop.txt\nX.TXT\nzebra.txt\nÄpfel.txt\n"},
+    };
+    for (const auto& c : cases) {
+        CollationLocale collation(c.Locale);
+        if (!collation.Active()) {
+            ADD_FAILURE() << "locale " << c.Locale << " is not installed (scripts/deps installs it)";
+            continue;
+        }
+        const std::string sorted = Path("sorted.pyxa");
+        fs::copy_file(archive, sorted, fs::copy_options::overwrite_existing);
+        const auto run = RunCli({"sort", sorted});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(RunCli({"list", sorted}).Out, c.List) << c.Locale;
+    }
 }
 
 struct RefusalCase {

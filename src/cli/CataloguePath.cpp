@@ -22,23 +22,27 @@ std::vector<std::string> PathNames(const std::string& path)
     return names;
 }
 
-TTreeNode* ChildNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name)
+TTreeNode* ChildNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name, bool folderOnly)
 {
     for (int i = 0; i < tree.ChildCount(parent); ++i) {
         TTreeNode* child = tree.Child(parent, i);
-        if (child->Text() == name)
+        if (child->Text() == name && (child->IsFolder() || !folderOnly))
             return child;
     }
     return nullptr;
 }
 
+bool FolderOnPath(const std::string& path, size_t index, size_t count)
+{
+    return index + 1 < count || path.ends_with('/');
+}
+
 TTreeNode* FindByPath(const TCatalogue& tree, const std::string& path)
 {
+    const std::vector<std::string> names = PathNames(path);
     TTreeNode* found = nullptr;
-    for (const std::string& name : PathNames(path)) {
-        if (found && !found->IsFolder())
-            return nullptr;
-        found = ChildNamed(tree, found, name);
+    for (size_t i = 0; i < names.size(); ++i) {
+        found = ChildNamed(tree, found, names[i], FolderOnPath(path, i, names.size()));
         if (!found)
             return nullptr;
     }

@@ -12,9 +12,14 @@ namespace pyxa::cli {
 std::string CataloguePath(const TTreeNode& node);
 // The names of a path from the top, empty ones (doubled or trailing "/") left out.
 std::vector<std::string> PathNames(const std::string& path);
-// The first child of parent (null: the top level) carrying exactly name, or nullptr.
-TTreeNode* ChildNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name);
-// The node a path names, or nullptr.
+// The first child of parent (null: the top level) carrying exactly name, or nullptr; with
+// folderOnly the first folder carrying it, as a file and a folder may share a name.
+TTreeNode* ChildNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name,
+                      bool folderOnly = false);
+// Whether the name at index among a path's count names must be a folder: more of the path
+// follows it, or the path ends with "/".
+bool FolderOnPath(const std::string& path, size_t index, size_t count);
+// The node a path names, or nullptr. A path ending with "/" names a folder.
 TTreeNode* FindByPath(const TCatalogue& tree, const std::string& path);
 
 }  // namespace pyxa::cli

@@ -1,6 +1,5 @@
 #include "CataloguePath.h"
 #include "ContainerCommand.h"
-#include "VisibleText.h"
 #include "editing/NewFolder.h"
 #include "editing/Rename.h"
 
@@ -17,17 +16,6 @@ TTreeNode* NewFolder(TContainer& container, TTreeNode* parent, const std::string
     if (!folder || RenameItem(container, *folder, name) == TRenameResult::Refused)
         return nullptr;
     return folder;
-}
-
-// The child folder of parent carrying exactly name, or null.
-TTreeNode* ChildFolderNamed(const TCatalogue& tree, const TTreeNode* parent, const std::string& name)
-{
-    for (int i = 0; i < tree.ChildCount(parent); ++i) {
-        TTreeNode* child = tree.Child(parent, i);
-        if (child->IsFolder() && child->Text() == name)
-            return child;
-    }
-    return nullptr;
 }
 
 std::string JoinedPath(const std::vector<std::string>& names)
@@ -69,15 +57,11 @@ protected:
         TTreeNode* parent = nullptr;
         if (names.size() > 1) {
             const std::vector<std::string> above(names.begin(), names.end() - 1);
-            parent = args.Has("parents") ? MakeFolders(session, above) : session.FindItem(JoinedPath(above));
+            parent = args.Has("parents") ? MakeFolders(session, above) : session.FindItem(JoinedPath(above) + "/");
             if (!parent)
                 return ecItemsFailed;
-            if (!parent->IsFolder()) {
-                session.Context.Err << "Not a folder: " << VisibleText(JoinedPath(above)) << '\n';
-                return ecItemsFailed;
-            }
         }
-        if (args.Has("parents") && ChildFolderNamed(session.Container.Tree, parent, names.back()))
+        if (args.Has("parents") && ChildNamed(session.Container.Tree, parent, names.back(), true))
             return ecSuccess;
         if (!NewFolder(session.Container, parent, names.back()))
             return ecItemsFailed;
@@ -92,7 +76,7 @@ private:
         for (const std::string& name : names) {
             if (folder && !session.EnterFolder(*folder))
                 return nullptr;
-            TTreeNode* existing = ChildFolderNamed(session.Container.Tree, folder, name);
+            TTreeNode* existing = ChildNamed(session.Container.Tree, folder, name, true);
             folder = existing ? existing : NewFolder(session.Container, folder, name);
             if (!folder)
                 return nullptr;

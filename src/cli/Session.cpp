@@ -66,15 +66,12 @@ bool TSession::SaveEdits(const std::filesystem::path& archive, std::string outco
 
 TTreeNode* TSession::FindItem(const std::string& path)
 {
+    const std::vector<std::string> names = PathNames(path);
     TTreeNode* node = nullptr;
-    for (const std::string& name : PathNames(path)) {
-        if (node && !node->IsFolder()) {
-            node = nullptr;
-            break;
-        }
+    for (size_t i = 0; i < names.size(); ++i) {
         if (node && !EnterFolder(*node))
             return nullptr;
-        node = ChildNamed(Container.Tree, node, name);
+        node = ChildNamed(Container.Tree, node, names[i], FolderOnPath(path, i, names.size()));
         if (!node)
             break;
     }

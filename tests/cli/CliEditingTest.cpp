@@ -145,6 +145,32 @@ TEST_F(CliEditingTest, EditsChangeTheCatalogueAndSaveTheIndexAlone)
     EXPECT_EQ(ReadFile(dir / "out/why.txt"), "why");
 }
 
+// A file and a folder may share a name; a path ending with "/", or going on below the name, means
+// the folder even where the file comes first.
+TEST_F(CliEditingTest, PathsReachAFolderBehindAFileOfTheSameName)
+{
+    const std::vector<std::string> fileFirst[] = {{"rename", archive, "top.txt", "a"},
+                                                  {"move", archive, "a", "--before", "docs"},
+                                                  {"rename", archive, "a", "docs"}};
+    const EditCase cases[] = {
+        {"TrailingSlashTakesTheFolder", {"delete", "ARCHIVE", "docs/"}, "docs\nb.txt\nX.TXT\n"},
+        {"PlainNameTakesTheFirst",
+         {"delete", "ARCHIVE", "docs"},
+         "docs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/x.txt\nb.txt\nX.TXT\n"},
+        {"NamesBelowGoThroughTheFolder",
+         {"rename", "ARCHIVE", "docs/x.txt", "z.txt"},
+         "docs\ndocs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/z.txt\nb.txt\nX.TXT\n"},
+    };
+    for (const EditCase& c : cases) {
+        Reset();
+        for (const auto& step : fileFirst)
+            ASSERT_EQ(RunCli(step).Status, 0);
+        const auto run = RunCli(WithArchive(c.Args));
+        EXPECT_EQ(run.Status, 0) << c.Name << ": " << run.Err;
+        EXPECT_EQ(List(), c.List) << c.Name;
+    }
+}
+
 TEST_F(CliEditingTest, SortRecursiveOrdersEveryLevelFoldersFirst)
 {
     ASSERT_EQ(RunCli({"mkdir", archive, "docs/a"}).Status, 0);
@@ -214,8 +240,8 @@ TEST_F(CliEditingTest, RefusalsSayWhyExitWithOneAndSaveNothing)
         {"MkdirExisting",
          {"mkdir", "ARCHIVE", "docs/Sub"},
          "Name \"Sub\" already exists The new name cannot be assigned.\n"},
-        {"MkdirWithoutItsParent", {"mkdir", "ARCHIVE", "nope/new"}, "No such item: nope\n"},
-        {"MkdirBelowAFile", {"mkdir", "ARCHIVE", "top.txt/new"}, "Not a folder: top.txt\n"},
+        {"MkdirWithoutItsParent", {"mkdir", "ARCHIVE", "nope/new"}, "No such item: nope/\n"},
+        {"MkdirBelowAFile", {"mkdir", "ARCHIVE", "top.txt/new"}, "No such item: top.txt/\n"},
         {"MoveOntoANameInOtherCase",
          {"move", "ARCHIVE", "X.TXT", "--into", "docs"},
          "Item \"X.TXT\" already exists The selected item cannot be moved.\n"},

@@ -3,6 +3,7 @@
 //   bench_cli_rename [MiB] [RUNS]   (defaults 1024 and 9)
 
 #include "BenchUtil.h"
+#include "PendingNoise.h"
 #include "codecs/Crc32.h"
 #include "container/SaveContainer.h"
 #include "format/Layout.h"
@@ -31,21 +32,7 @@ bool MakeContainer(const std::filesystem::path& archive, const std::filesystem::
     test::FakeHost host;
     TContainer container(host);
     container.WorkingFolder.Create(scratch);
-    std::vector<uint8_t> chunk(1 << 20);
-    uint64_t state = 7;
-    const int64_t itemMiB = 64;
-    for (int64_t made = 0; made < mib; made += itemMiB) {
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = "item " + std::to_string(made / itemMiB) + ".bin";
-        item->Size = itemMiB << 20;
-        item->TmpCmpFile = container.NewTempFileName();
-        TFileStream out(item->TmpCmpFile, TFileMode::Create);
-        for (int64_t i = 0; i < itemMiB; ++i) {
-            bench::FillNoise(chunk.data(), chunk.size(), state);
-            out.Write(chunk.data(), static_cast<int64_t>(chunk.size()));
-        }
-        container.Tree.Add(nullptr, std::move(item));
-    }
+    bench::AddPendingNoiseItems(container, mib, 7);
     container.SetModified(true, true);
     host.SaveTargets.push_back(archive.string());
     const bool saved = SaveContainer(container, false) == SaveResult::Ok;

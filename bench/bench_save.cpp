@@ -3,9 +3,9 @@
 //   bench_save [MiB]   (default 1024)
 
 #include "BenchUtil.h"
+#include "PendingNoise.h"
 #include "container/SaveContainer.h"
 #include "support/FakeHost.h"
-#include "support/Stream.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,22 +20,7 @@ int main(int argc, char** argv)
     TContainer container(host);
     container.WorkingFolder.Create(scratch.Path());
 
-    // Pending items of 64 MiB each; the save copies packed data without looking into it.
-    std::vector<uint8_t> chunk(1 << 20);
-    uint64_t state = 42;
-    const int64_t itemMiB = 64;
-    for (int64_t made = 0; made < mib; made += itemMiB) {
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = "item " + std::to_string(made / itemMiB) + ".bin";
-        item->Size = itemMiB << 20;
-        item->TmpCmpFile = container.NewTempFileName();
-        TFileStream out(item->TmpCmpFile, TFileMode::Create);
-        for (int64_t i = 0; i < itemMiB; ++i) {
-            bench::FillNoise(chunk.data(), chunk.size(), state);
-            out.Write(chunk.data(), static_cast<int64_t>(chunk.size()));
-        }
-        container.Tree.Add(nullptr, std::move(item));
-    }
+    bench::AddPendingNoiseItems(container, mib, 42);
     container.SetModified(true, true);
     host.SaveTargets.push_back((scratch.Path() / "big.pyxa").string());
 

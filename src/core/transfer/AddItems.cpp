@@ -204,9 +204,18 @@ TTreeNode* AddFolder(TContainer& container, TTreeNode* target, const fs::path& f
     host.Display("Adding folders/s", "", liInformation, false, false);
     host.SetBusy(true, true);
     TTreeNode* top = AddFolderItems(container, target, folder, counters);
+    ReportAddTotals(host, counters);
+    host.SetBusy(false, false);
+    return top;
+}
+
+void ReportAddTotals(THost& host, const TAddCounters& counters)
+{
     if (host.CancelRequested()) {
         ReportCancelled(host);
-    } else if (counters.FilesFound == 0 || (counters.FilesFound == 1 && counters.FilesAdded != 1)) {
+        return;
+    }
+    if (counters.FilesFound == 0 || (counters.FilesFound == 1 && counters.FilesAdded != 1)) {
         host.SetStatusText("No files added.");
     } else {
         host.SetStatusText(counters.FilesFound == 1
@@ -214,10 +223,8 @@ TTreeNode* AddFolder(TContainer& container, TTreeNode* target, const fs::path& f
                                : std::to_string(counters.FilesAdded) + " of " + std::to_string(counters.FilesFound) +
                                      " files added. Total size: " + SizeText(counters.TotalSize, false));
     }
-    if (!host.CancelRequested() && counters.FilesFound >= 1)
+    if (counters.FilesFound >= 1)
         host.Display("Operation completed", "", liSuccess, false, false);
-    host.SetBusy(false, false);
-    return top;
 }
 
 }  // namespace pyxa

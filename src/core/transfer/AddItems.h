@@ -36,6 +36,10 @@ TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<
 TTreeNode* AddFolder(TContainer& container, TTreeNode* target, const std::filesystem::path& folder,
                      TAddCounters& counters);
 
+// The totals of adding folders or dropped paths: the status text, and "Operation completed" in
+// the log when files were found; a cancel is reported instead.
+void ReportAddTotals(THost& host, const TAddCounters& counters);
+
 // Full paths of the entries directly in a folder: its folders (not links to folders) or its
 // files (links to files included), in the order the file system gives them.
 std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folder, bool wantSubfolders);

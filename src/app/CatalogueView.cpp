@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QIcon>
 #include <QMimeData>
+#include <QUrl>
 
 namespace pyxa {
 
@@ -17,14 +18,14 @@ constexpr const char* kMovedItemFormat = "application/x-pyxa-moved-item";
 TCatalogueView::TCatalogueView(QWidget* parent) : QTreeView(parent)
 {
     setDropIndicatorShown(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 void TCatalogueView::SetRearranging(bool on)
 {
     FRearranging = on;
     setDragEnabled(on);
-    setAcceptDrops(on);
-    viewport()->setAcceptDrops(on);
 }
 
 void TCatalogueView::startDrag(Qt::DropActions)
@@ -50,38 +51,66 @@ bool TCatalogueView::OwnDrag(const QDropEvent* event) const
     return FRearranging && event->source() == this && event->mimeData()->hasFormat(kMovedItemFormat);
 }
 
+QStringList TCatalogueView::DroppedFiles(const QDropEvent* event) const
+{
+    QStringList paths;
+    if (FRearranging || event->source() || !(event->possibleActions() & Qt::CopyAction))
+        return paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+bool TCatalogueView::TakeDrag(QDropEvent* event)
+{
+    if (OwnDrag(event)) {
+        event->acceptProposedAction();
+        return true;
+    }
+    if (DroppedFiles(event).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    // The files stay where they are: the catalogue takes packed copies.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 void TCatalogueView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!OwnDrag(event)) {
-        event->ignore();
+    if (!TakeDrag(event))
         return;
-    }
-    event->acceptProposedAction();
-    emit DragOver(event->position().toPoint());
+    if (FRearranging)
+        emit DragOver(event->position().toPoint());
+    else
+        emit FilesDragOver(event->position().toPoint());
 }
 
 void TCatalogueView::dragMoveEvent(QDragMoveEvent* event)
 {
     // The base class scrolls near the edges; whether the drop is taken is decided here.
     QTreeView::dragMoveEvent(event);
-    if (!OwnDrag(event)) {
-        event->ignore();
+    if (!TakeDrag(event))
         return;
-    }
-    event->acceptProposedAction();
-    emit DragOver(event->position().toPoint());
+    if (FRearranging)
+        emit DragOver(event->position().toPoint());
+    else
+        emit FilesDragOver(event->position().toPoint());
 }
 
 void TCatalogueView::dropEvent(QDropEvent* event)
 {
     stopAutoScroll();
     setState(NoState);
-    if (!OwnDrag(event)) {
-        event->ignore();
+    if (!TakeDrag(event))
         return;
-    }
-    FDropPoint = event->position().toPoint();
-    event->acceptProposedAction();
+    if (FRearranging)
+        FDropPoint = event->position().toPoint();
+    else
+        emit FilesDropped(DroppedFiles(event));
 }
 
 }  // namespace pyxa

@@ -1,8 +1,10 @@
 #pragma once
 // The catalogue tree's view. In rearrangement mode it drags its own items: it tells where the
-// mouse is over it and where an item was dropped, and takes no drags from elsewhere.
+// mouse is over it and where an item was dropped, and takes no drags from elsewhere. Otherwise
+// it takes local files dragged in from other programs, as copies.
 
 #include <QPoint>
+#include <QStringList>
 #include <QTreeView>
 
 #include <optional>
@@ -27,6 +29,9 @@ signals:
     void Dropped(const QPoint& at);
     // The drag ended, dropped or not; after Dropped.
     void DragEnded();
+    // Local files from another program: moving over the view, and released on it.
+    void FilesDragOver(const QPoint& at);
+    void FilesDropped(const QStringList& paths);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -36,6 +41,10 @@ protected:
 
 private:
     bool OwnDrag(const QDropEvent* event) const;
+    // The local files an outside drag carries; empty when it is not one to take.
+    QStringList DroppedFiles(const QDropEvent* event) const;
+    // Whether the event is a drag this view takes; it is accepted when so, ignored otherwise.
+    bool TakeDrag(QDropEvent* event);
 
     bool FRearranging = false;
     std::optional<QPoint> FDropPoint;

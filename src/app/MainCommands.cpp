@@ -16,6 +16,7 @@
 #include "support/FileUtil.h"
 #include "support/ProductTexts.h"
 #include "transfer/AddItems.h"
+#include "transfer/DroppedPaths.h"
 #include "transfer/Extraction.h"
 
 #include <QAction>
@@ -153,6 +154,35 @@ void TMainForm::AddFoldersBtClick()
         return;
     TAddCounters counters;
     RunEngine([&] { AddFolder(Container, target, fs::path(folder.toStdString()), counters); });
+}
+
+void TMainForm::DropFileTargetDragOver(const QPoint& at)
+{
+    if (AllowRearrangBt->isChecked())
+        return;
+    const QModelIndex target = TreeView->indexAt(at);
+    if (target.isValid()) {
+        TreeView->setCurrentIndex(target);
+        TreeView->setFocus();
+    } else {
+        TreeView->clearSelection();
+        TreeView->setCurrentIndex({});
+    }
+    Container.SetSelectedItem(Model->NodeOf(target));
+    FTempSelNode = target;
+}
+
+void TMainForm::DropFileTargetDrop(const QStringList& files)
+{
+    if (AllowRearrangBt->isChecked() || FBusy)
+        return;
+    activateWindow();
+    raise();
+    TAddCounters counters;
+    TDropOutcome outcome = TDropOutcome::Refused;
+    RunEngine([&] { outcome = DropPaths(Container, Model->NodeOf(FTempSelNode), Paths(files), counters); });
+    if (outcome == TDropOutcome::OpenContainer)
+        PostPrivateMessage(this, WM_OPENFILE);
 }
 
 void TMainForm::GetBtClick()

@@ -116,6 +116,9 @@ void TMainForm::CreateTree(QWidget* parent)
     connect(TreeView, &TCatalogueView::DragOver, this, &TMainForm::TreeViewDragOver);
     connect(TreeView, &TCatalogueView::Dropped, this, &TMainForm::TreeViewDragDrop);
     connect(TreeView, &TCatalogueView::DragEnded, this, &TMainForm::TreeViewEndDrag);
+    connect(TreeView, &TCatalogueView::FilesDragOver, this, &TMainForm::DropFileTargetDragOver);
+    // Queued: the program the files came from is told the drop is done before they are added.
+    connect(TreeView, &TCatalogueView::FilesDropped, this, &TMainForm::DropFileTargetDrop, Qt::QueuedConnection);
     connect(Model, &TCatalogueModel::NameEdited, this, &TMainForm::NameEdited);
     WaitPanel = new TWaitPanel(TreeView);
     connect(WaitPanel, &TWaitPanel::Clicked, this, &TMainForm::WaitPanelMouseDown);

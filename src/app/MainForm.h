@@ -8,6 +8,7 @@
 #include "settings/Configuration.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStringList>
 
@@ -179,6 +180,9 @@ public:
     void TreeViewDragOver(const QPoint& at);
     void TreeViewDragDrop(const QPoint& at);
     void TreeViewEndDrag();
+    // Files dragged in from other programs: over the tree (a point in its viewport), and dropped.
+    void DropFileTargetDragOver(const QPoint& at);
+    void DropFileTargetDrop(const QStringList& files);
     void SortABtClick();
     void SortBBtClick();
     void ColorBtClick();
@@ -258,6 +262,9 @@ private:
     std::filesystem::path FConfigurationFile;
     TConfiguration FConfiguration;
     QString FLastSaveName;
+    // Where files dragged in from outside go: the node under the mouse (invalid: the top level).
+    // An index, so that a node removed meanwhile is never reached.
+    QPersistentModelIndex FTempSelNode;
     bool FInitialized = false;
     bool FBusy = false;
     bool FBusyCursor = false;

@@ -79,7 +79,7 @@ bool TCatalogueView::TakeDrag(QDropEvent* event)
     return true;
 }
 
-void TCatalogueView::dragEnterEvent(QDragEnterEvent* event)
+void TCatalogueView::DragOverAt(QDragMoveEvent* event)
 {
     if (!TakeDrag(event))
         return;
@@ -89,16 +89,16 @@ void TCatalogueView::dragEnterEvent(QDragEnterEvent* event)
         emit FilesDragOver(event->position().toPoint());
 }
 
+void TCatalogueView::dragEnterEvent(QDragEnterEvent* event)
+{
+    DragOverAt(event);
+}
+
 void TCatalogueView::dragMoveEvent(QDragMoveEvent* event)
 {
     // The base class scrolls near the edges; whether the drop is taken is decided here.
     QTreeView::dragMoveEvent(event);
-    if (!TakeDrag(event))
-        return;
-    if (FRearranging)
-        emit DragOver(event->position().toPoint());
-    else
-        emit FilesDragOver(event->position().toPoint());
+    DragOverAt(event);
 }
 
 void TCatalogueView::dropEvent(QDropEvent* event)

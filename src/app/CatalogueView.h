@@ -45,6 +45,8 @@ private:
     QStringList DroppedFiles(const QDropEvent* event) const;
     // Whether the event is a drag this view takes; it is accepted when so, ignored otherwise.
     bool TakeDrag(QDropEvent* event);
+    // Takes or refuses the drag and tells where it is.
+    void DragOverAt(QDragMoveEvent* event);
 
     bool FRearranging = false;
     std::optional<QPoint> FDropPoint;

@@ -7,6 +7,19 @@ std::string CataloguePath(const TTreeNode& node)
     return ItemPath(nullptr, &node, false, '/');
 }
 
+const std::string& TCataloguePaths::Next(const TTreeNode& node)
+{
+    while (!FFolders.empty() && FFolders.back().Node != node.Parent())
+        FFolders.pop_back();
+    FPath.resize(FFolders.empty() ? 0 : FFolders.back().Length);
+    FPath += node.Text();
+    if (node.IsFolder()) {
+        FPath += '/';
+        FFolders.push_back({&node, FPath.size()});
+    }
+    return FPath;
+}
+
 std::vector<std::string> PathNames(const std::string& path)
 {
     std::vector<std::string> names;

@@ -10,6 +10,22 @@ namespace pyxa::cli {
 
 // The path pyxa-cli shows for a node: folders end with "/".
 std::string CataloguePath(const TTreeNode& node);
+
+// The paths of the nodes of a walk in tree order, each built on its folder's, so that a node
+// costs its own name whatever its depth; the same text as CataloguePath.
+class TCataloguePaths {
+public:
+    // The path of node, the next node of the walk; valid until the next call.
+    const std::string& Next(const TTreeNode& node);
+
+private:
+    struct TFolder {
+        const TTreeNode* Node;
+        size_t Length;  // of its path, with the "/" after the name
+    };
+    std::vector<TFolder> FFolders;  // the folders above the last node, outermost first
+    std::string FPath;
+};
 // The names of a path from the top, empty ones (doubled or trailing "/") left out.
 std::vector<std::string> PathNames(const std::string& path);
 // The first child of parent (null: the top level) carrying exactly name, or nullptr; with

@@ -11,10 +11,10 @@ namespace pyxa::cli {
 
 namespace {
 
-nlohmann::ordered_json ItemJson(const TTreeNode& node)
+nlohmann::ordered_json ItemJson(const TTreeNode& node, const std::string& path)
 {
     const TItemInfo& item = node.Item();
-    return {{"path", CataloguePath(node)},
+    return {{"path", path},
             {"name", item.Name},
             {"folder", item.IsFolder},
             {"size", item.Size},
@@ -80,18 +80,19 @@ protected:
     {
         const std::vector<TTreeNode*> nodes = ListedNodes(session);
         std::ostream& out = session.Context.Out;
+        TCataloguePaths paths;
         if (args.Has("long")) {
             PrintLongListing(out, session.Container, nodes);
         } else if (args.Has("json")) {
             nlohmann::ordered_json items = nlohmann::ordered_json::array();
             for (const TTreeNode* node : nodes)
-                items.push_back(ItemJson(*node));
+                items.push_back(ItemJson(*node, paths.Next(*node)));
             // Every character outside ASCII is escaped, so that no name can steer a terminal that shows
             // the output; names are not guaranteed to be valid UTF-8, what is not is replaced.
             out << items.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else {
             for (const TTreeNode* node : nodes)
-                out << VisibleText(CataloguePath(*node)) << '\n';
+                out << VisibleText(paths.Next(*node)) << '\n';
         }
         return session.Host.ErrorCount() == 0 ? ecSuccess : ecItemsFailed;
     }

@@ -72,10 +72,10 @@ struct TTotals {
     int64_t Packed = 0;
 };
 
-TRow RowOf(TStoredData& data, const TTreeNode& node, TTotals& totals)
+TRow RowOf(TStoredData& data, const TTreeNode& node, const std::string& path, TTotals& totals)
 {
     const TItemInfo& item = node.Item();
-    TRow row {FlagsOf(item), "", "", DateOf(item), ColorOf(item.Color), VisibleText(CataloguePath(node))};
+    TRow row {FlagsOf(item), "", "", DateOf(item), ColorOf(item.Color), VisibleText(path)};
     if (item.IsFolder) {
         ++totals.Folders;
         return row;
@@ -100,10 +100,11 @@ void PrintLongListing(std::ostream& out, const TContainer& container, const std:
 {
     TStoredData data(container);
     TTotals totals;
+    TCataloguePaths paths;
     std::vector<TRow> rows;
     rows.reserve(nodes.size());
     for (const TTreeNode* node : nodes)
-        rows.push_back(RowOf(data, *node, totals));
+        rows.push_back(RowOf(data, *node, paths.Next(*node), totals));
     const TRow heading {"Flags", "Size", "Packed", "Date", "Color", "Path"};
     const TRow sums {"",
                      std::to_string(totals.Size),

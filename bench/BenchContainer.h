@@ -95,6 +95,7 @@ inline void WriteContainer(const TCatalogue& tree, const std::filesystem::path& 
 template <typename Build>
 void GenerateInChild(const std::filesystem::path& archive, const std::filesystem::path& scratch, Build build)
 {
+    std::fflush(stdout);  // else the child flushes the parent's pending output a second time
     const pid_t child = fork();
     if (child == 0) {
         TCatalogue tree;

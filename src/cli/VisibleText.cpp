@@ -79,6 +79,19 @@ std::string Escape(const char* prefix, char32_t value, int digits)
     return escaped;
 }
 
+bool PrintableAscii(char byte)
+{
+    return byte >= 0x20 && byte < 0x7F;
+}
+
+// The end of the run of printable ASCII from at: those bytes show as themselves, copied at once.
+size_t EndOfPrintableAscii(std::string_view text, size_t at)
+{
+    while (at < text.size() && PrintableAscii(text[at]))
+        ++at;
+    return at;
+}
+
 std::string EscapeCodePoint(char32_t value)
 {
     if (value < 0x80)
@@ -93,6 +106,11 @@ std::string VisibleText(std::string_view text)
     std::string visible;
     visible.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
+        if (const size_t end = EndOfPrintableAscii(text, at); end > at) {
+            visible.append(text.substr(at, end - at));
+            at = end;
+            continue;
+        }
         const TCodePoint decoded = DecodeAt(text, at);
         if (decoded.Length == 0) {
             visible += Escape("\\x", static_cast<unsigned char>(text[at]), 2);

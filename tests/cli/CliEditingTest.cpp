@@ -1,6 +1,7 @@
 #include "support/CliRun.h"
 #include "support/ContainerBytes.h"
 #include "support/NamedCase.h"
+#include "support/ScopedLocale.h"
 #include "support/TempDir.h"
 
 #include <clocale>
@@ -180,23 +181,6 @@ TEST_F(CliEditingTest, SortRecursiveOrdersEveryLevelFoldersFirst)
     EXPECT_EQ(List(), "docs/\ndocs/a/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/top.txt\ndocs/x.txt\nb.txt\nX.TXT\n");
 }
 
-// Switches the C library's collation for one test and restores it afterwards.
-class CollationLocale {
-public:
-    explicit CollationLocale(const char* name) : FPrevious(std::setlocale(LC_COLLATE, nullptr))
-    {
-        FActive = std::setlocale(LC_COLLATE, name) != nullptr;
-    }
-    ~CollationLocale() { std::setlocale(LC_COLLATE, FPrevious.c_str()); }
-    CollationLocale(const CollationLocale&) = delete;
-    CollationLocale& operator=(const CollationLocale&) = delete;
-    bool Active() const { return FActive; }
-
-private:
-    std::string FPrevious;
-    bool FActive = false;
-};
-
 TEST_F(CliEditingTest, SortFollowsTheLanguageOfTheUser)
 {
     WriteFile(dir / "src/Äpfel.txt", "apples");
@@ -212,7 +196,7 @@ TEST_F(CliEditingTest, SortFollowsTheLanguageOfTheUser)
         {"C", "docs/\ndocs/Sub/\ndocs/Sub/y.txt\ndocs/x.txt\nb.txt\ntop.txt\nX.TXT\nzebra.txt\nÄpfel.txt\n"},
     };
     for (const auto& c : cases) {
-        CollationLocale collation(c.Locale);
+        test::ScopedLocale collation(LC_COLLATE, c.Locale);
         if (!collation.Active()) {
             ADD_FAILURE() << "locale " << c.Locale << " is not installed (scripts/deps installs it)";
             continue;

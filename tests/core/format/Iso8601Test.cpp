@@ -1,5 +1,6 @@
 #include "format/Iso8601.h"
 #include "support/NamedCase.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -154,24 +155,6 @@ TEST(IsoToDateTimeZTest, RoundTripsWrittenForm)
     }
 }
 
-// Switches the C library's time locale for one test and restores it afterwards.
-class TimeLocale {
-public:
-    explicit TimeLocale(const char* name) : FPrevious(std::setlocale(LC_TIME, nullptr))
-    {
-        FActive = std::setlocale(LC_TIME, name) != nullptr;
-    }
-    ~TimeLocale() { std::setlocale(LC_TIME, FPrevious.c_str()); }
-    TimeLocale(const TimeLocale&) = delete;
-    TimeLocale& operator=(const TimeLocale&) = delete;
-
-    bool Active() const { return FActive; }
-
-private:
-    std::string FPrevious;
-    bool FActive = false;
-};
-
 struct TDisplayCase {
     const char* Label;
     const char* Locale;
@@ -183,7 +166,7 @@ class DateDisplayTest : public ::testing::TestWithParam<TDisplayCase> {};
 
 TEST_P(DateDisplayTest, UsesShortDateOfTheLocale)
 {
-    const TimeLocale locale(GetParam().Locale);
+    const test::ScopedLocale locale(LC_TIME, GetParam().Locale);
     ASSERT_TRUE(locale.Active()) << "locale " << GetParam().Locale << " is not installed (scripts/deps installs it)";
     const TDateTime moment = LocalTime(2010, 5, 4, 13, 7, 9, 999);
     EXPECT_EQ(DateTimeZToText(Present(moment, -330)), GetParam().ShortText);

@@ -26,12 +26,12 @@ int32_t ItemColorValue(const QColor& colour)
 TCatalogueModel::TCatalogueModel(TCatalogue& tree, const TFileIcons& icons, QObject* parent)
     : QAbstractItemModel(parent), FTree(tree), FIcons(icons)
 {
-    FTree.SetObserver(this);
+    FTree.AddObserver(this);
 }
 
 TCatalogueModel::~TCatalogueModel()
 {
-    FTree.SetObserver(nullptr);
+    FTree.RemoveObserver(this);
 }
 
 QModelIndex TCatalogueModel::index(int row, int column, const QModelIndex& parent) const

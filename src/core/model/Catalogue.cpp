@@ -38,8 +38,15 @@ TCatalogue::TCatalogue() : FRoot(new TTreeNode(nullptr))
 TCatalogue::~TCatalogue()
 {
     // Nobody observes a tree that goes away.
-    FObserver = nullptr;
+    FObservers.clear();
     Clear();
+}
+
+template <typename Tell>
+void TCatalogue::Notify(const Tell& tell) const
+{
+    for (TCatalogueObserver* observer : FObservers)
+        tell(*observer);
 }
 
 TTreeNode* TCatalogue::Attach(TTreeNode* parent, size_t position, std::unique_ptr<TItemInfo> item)
@@ -49,12 +56,10 @@ TTreeNode* TCatalogue::Attach(TTreeNode* parent, size_t position, std::unique_pt
     node->FParent = owner;
     TTreeNode* raw = node.get();
     position = std::min(position, owner->FChildren.size());
-    if (FObserver)
-        FObserver->BeforeInsert(parent, static_cast<int>(position));
+    Notify([&](TCatalogueObserver& observer) { observer.BeforeInsert(parent, static_cast<int>(position)); });
     owner->FChildren.insert(owner->FChildren.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
     ++FCount;
-    if (FObserver)
-        FObserver->AfterInsert();
+    Notify([&](TCatalogueObserver& observer) { observer.AfterInsert(); });
     return raw;
 }
 
@@ -71,11 +76,9 @@ TTreeNode* TCatalogue::Insert(TTreeNode* parent, int position, std::unique_ptr<T
 void TCatalogue::SortChildren(TTreeNode* parent, const std::function<bool(const TTreeNode&, const TTreeNode&)>& less)
 {
     auto& children = (parent ? parent : FRoot.get())->FChildren;
-    if (FObserver)
-        FObserver->BeforeReorder(parent);
+    Notify([&](TCatalogueObserver& observer) { observer.BeforeReorder(parent); });
     std::stable_sort(children.begin(), children.end(), [&less](const auto& a, const auto& b) { return less(*a, *b); });
-    if (FObserver)
-        FObserver->AfterReorder();
+    Notify([&](TCatalogueObserver& observer) { observer.AfterReorder(); });
 }
 
 bool TCatalogue::Move(TTreeNode* node, TTreeNode* parent, int position)
@@ -89,17 +92,25 @@ bool TCatalogue::Move(TTreeNode* node, TTreeNode* parent, int position)
     // In place already: before itself or before its next sibling.
     if (owner == node->FParent && (row == oldRow || row == oldRow + 1))
         return true;
-    if (FObserver)
-        FObserver->BeforeMove(node, parent, static_cast<int>(row));
+    Notify([&](TCatalogueObserver& observer) { observer.BeforeMove(node, parent, static_cast<int>(row)); });
     std::unique_ptr<TTreeNode> owned = std::move(from[oldRow]);
     from.erase(from.begin() + static_cast<std::ptrdiff_t>(oldRow));
     if (owner == node->FParent && row > oldRow)
         --row;
     node->FParent = owner;
     owner->FChildren.insert(owner->FChildren.begin() + static_cast<std::ptrdiff_t>(row), std::move(owned));
-    if (FObserver)
-        FObserver->AfterMove();
+    Notify([&](TCatalogueObserver& observer) { observer.AfterMove(); });
     return true;
+}
+
+void TCatalogue::AddObserver(TCatalogueObserver* observer)
+{
+    FObservers.push_back(observer);
+}
+
+void TCatalogue::RemoveObserver(TCatalogueObserver* observer)
+{
+    std::erase(FObservers, observer);
 }
 
 void TCatalogue::Destroy(std::unique_ptr<TTreeNode> node)
@@ -125,25 +136,21 @@ void TCatalogue::Delete(TTreeNode* node)
     auto it = std::find_if(siblings.begin(), siblings.end(), [node](const auto& p) { return p.get() == node; });
     if (it == siblings.end())
         return;
-    if (FObserver)
-        FObserver->BeforeRemove(node);
+    Notify([&](TCatalogueObserver& observer) { observer.BeforeRemove(node); });
     std::unique_ptr<TTreeNode> owned = std::move(*it);
     siblings.erase(it);
     FCount -= removed;
-    if (FObserver)
-        FObserver->AfterRemove();
+    Notify([&](TCatalogueObserver& observer) { observer.AfterRemove(); });
     Destroy(std::move(owned));
 }
 
 void TCatalogue::Clear()
 {
-    if (FObserver)
-        FObserver->BeforeClear();
+    Notify([&](TCatalogueObserver& observer) { observer.BeforeClear(); });
     std::vector<std::unique_ptr<TTreeNode>> top = std::move(FRoot->FChildren);
     FRoot->FChildren.clear();
     FCount = 0;
-    if (FObserver)
-        FObserver->AfterClear();
+    Notify([&](TCatalogueObserver& observer) { observer.AfterClear(); });
     for (auto& node : top)
         Destroy(std::move(node));
 }

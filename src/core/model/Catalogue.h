@@ -106,16 +106,19 @@ public:
     // Every node in tree order.
     std::vector<TTreeNode*> Nodes() const;
 
-    // One observer at most; null to stop observing.
-    void SetObserver(TCatalogueObserver* observer) { FObserver = observer; }
+    // Observers are told in the order they were added; one must be removed before it goes away.
+    void AddObserver(TCatalogueObserver* observer);
+    void RemoveObserver(TCatalogueObserver* observer);
 
 private:
     TTreeNode* Attach(TTreeNode* parent, size_t position, std::unique_ptr<TItemInfo> item);
     static void Destroy(std::unique_ptr<TTreeNode> node);
+    template <typename Tell>
+    void Notify(const Tell& tell) const;
 
     std::unique_ptr<TTreeNode> FRoot;
     int FCount = 0;
-    TCatalogueObserver* FObserver = nullptr;
+    std::vector<TCatalogueObserver*> FObservers;
 };
 
 // The node followed by its whole subtree, in tree order.

@@ -157,9 +157,9 @@ TEST_P(CatalogueMoveTest, MovesTheBranchWithItsRecordsAndTellsTheObserver)
     TTreeNode* node = test::NodeAt(tree, c.Node);
     const TItemInfo* record = &node->Item();
     MoveRecorder recorder;
-    tree.SetObserver(&recorder);
+    tree.AddObserver(&recorder);
     EXPECT_EQ(tree.Move(node, c.Parent.empty() ? nullptr : test::NodeAt(tree, c.Parent), c.Position), c.Accepted);
-    tree.SetObserver(nullptr);
+    tree.RemoveObserver(&recorder);
     EXPECT_EQ(test::Outline(tree), c.After);
     EXPECT_EQ(recorder.Events, c.Events);
     EXPECT_EQ(&node->Item(), record);

@@ -50,10 +50,9 @@ void TContainer::CloseCatalogue(bool fullReset)
 {
     FSelectedItem = nullptr;
     Tree.Clear();
-    if (!WorkingFolder.Path().empty()) {
-        RemoveFolderContents(WorkingFolder.ShellFolder(), true);
+    // "~Shell" is left to the copies' own records: a program may still have its copy open.
+    if (!WorkingFolder.Path().empty())
         RemoveFolderContents(WorkingFolder.DragFolder(), true);
-    }
     if (fullReset) {
         SetLocked(false);
         SetModified(false, false);

@@ -270,7 +270,8 @@ TEST(Container, CloseCatalogueWithFullResetReturnsToANewContainer)
     EXPECT_FALSE(container.Locked());
     EXPECT_FALSE(container.Modified());
     EXPECT_EQ(container.SelectedItem(), nullptr);
-    EXPECT_TRUE(std::filesystem::is_empty(container.WorkingFolder.ShellFolder()));
+    // A program may still have its copy open.
+    EXPECT_TRUE(std::filesystem::exists(container.WorkingFolder.ShellFolder() / "opened.txt"));
     EXPECT_TRUE(std::filesystem::exists(container.WorkingFolder.TestFolder()));
 }
 

@@ -70,7 +70,7 @@ int TMainForm::AskToSaveChanges()
 
 void TMainForm::OpenBtClick()
 {
-    if (FBusy)
+    if (FBusy || !AskPendingCopies())
         return;
     if (Container.Modified() && !Container.Tree.Empty()) {
         const int answer = AskToSaveChanges();

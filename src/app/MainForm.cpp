@@ -2,6 +2,7 @@
 
 #include "CatalogueModel.h"
 #include "CatalogueView.h"
+#include "CopyWatch.h"
 #include "FileIcons.h"
 #include "InterfaceFont.h"
 #include "LogForm.h"
@@ -10,6 +11,7 @@
 #include "ScrollLock.h"
 #include "StatusPanels.h"
 #include "TreePictures.h"
+#include "transfer/ShellExec.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +79,9 @@ TMainForm::TMainForm(TDialogs& dialogs, QStringList arguments, QWidget* parent)
     KeyTimer->setInterval(500);
     connect(KeyTimer, &QTimer::timeout, this, &TMainForm::KeyTimerTimer);
     ScrollLock = NewScrollLock();
+    Exec = std::make_unique<CExec>(Container);
+    CopyWatch = new TCopyWatch(this);
+    connect(CopyWatch, &TCopyWatch::Settled, this, &TMainForm::CopySettled, Qt::QueuedConnection);
     UpdateTitle();
     UpdateStatusImages();
     UpdateCommandState(false);
@@ -89,6 +94,8 @@ TMainForm::~TMainForm()
     // The model observes the catalogue, which goes first.
     TreeView->setModel(nullptr);
     delete Model;
+    // Copies still open go before their folder, wiped where their items are encrypted.
+    Exec.reset();
     Container.WorkingFolder.Remove();
 }
 
@@ -112,6 +119,7 @@ void TMainForm::CreateTree(QWidget* parent)
     connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMainForm::TreeViewChange);
     connect(TreeView, &QTreeView::expanded, this, &TMainForm::TreeViewExpanded);
     connect(TreeView, &QTreeView::collapsed, this, &TMainForm::TreeViewCollapsed);
+    connect(TreeView, &QTreeView::doubleClicked, this, &TMainForm::TreeViewDblClick);
     connect(TreeView, &QTreeView::customContextMenuRequested, this, &TMainForm::FilePopupPopup);
     connect(TreeView, &TCatalogueView::DragOver, this, &TMainForm::TreeViewDragOver);
     connect(TreeView, &TCatalogueView::Dropped, this, &TMainForm::TreeViewDragDrop);
@@ -204,6 +212,11 @@ bool TMainForm::event(QEvent* event)
         EditNodeMessage(reinterpret_cast<TTreeNode*>(static_cast<const TPrivateMessage*>(event)->WParam));
         return true;
     case WM_OPENFILE: LoadContainerMessage(); return true;
+    case WM_EXECDONE: {
+        const auto* message = static_cast<const TPrivateMessage*>(event);
+        ExecDoneMessage(message->WParam, message->LParam);
+        return true;
+    }
     case WM_SAVEFILE: {
         const auto* message = static_cast<const TPrivateMessage*>(event);
         SaveFileMessage(message->WParam, message->LParam);
@@ -229,6 +242,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         LogoImageMouseDown();
         return true;
     }
+    // Beside every node a double click opens a container into an empty window.
+    if (watched == TreeView->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        !TreeView->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+        TreeViewDblClick();
     if (watched == TreeView->viewport() && event->type() == QEvent::MouseButtonPress) {
         // A click beside every node leaves nothing selected: the commands then act on the whole catalogue.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -273,12 +290,21 @@ bool TMainForm::TreeViewKeyDown(int key, Qt::KeyboardModifiers modifiers)
         OpenBtClick();
     else if (key == Qt::Key_F5 && wanted == Qt::NoModifier)
         RefreshTree();
-    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && wanted == Qt::NoModifier &&
-             Model->NodeOf(TreeView->currentIndex()) && Model->NodeOf(TreeView->currentIndex())->IsFolder())
-        TreeView->setExpanded(TreeView->currentIndex(), !TreeView->isExpanded(TreeView->currentIndex()));
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && wanted == Qt::NoModifier)
+        ActivateCurrentNode();
     else
         return false;
     return true;
+}
+
+void TMainForm::ActivateCurrentNode()
+{
+    const QModelIndex current = TreeView->currentIndex();
+    const TTreeNode* node = Model->NodeOf(current);
+    if (node && node->IsFolder())
+        TreeView->setExpanded(current, !TreeView->isExpanded(current));
+    else if (node)
+        TreeViewDblClick();
 }
 
 void TMainForm::RefreshTree()
@@ -300,6 +326,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Closing under a running operation would free the catalogue it works on.
     if (FBusy) {
+        event->ignore();
+        return;
+    }
+    if (!AskPendingCopies()) {
         event->ignore();
         return;
     }

@@ -7,6 +7,7 @@
 #include "model/Container.h"
 #include "settings/Configuration.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -26,7 +27,9 @@ class QTimer;
 
 namespace pyxa {
 
+class CExec;
 class TCatalogueModel;
+class TCopyWatch;
 class TCatalogueView;
 class TCommentsForm;
 class TDialogs;
@@ -131,6 +134,9 @@ public:
     QTimer* KeyTimer = nullptr;
     std::unique_ptr<TFileIcons> FileIcons;
     std::unique_ptr<TScrollLock> ScrollLock;
+    // The items opened in place with their programs, and the watch on their copies.
+    std::unique_ptr<CExec> Exec;
+    TCopyWatch* CopyWatch = nullptr;
 
     // State shown by the window.
     void SetStatusText(const QString& text);
@@ -183,6 +189,8 @@ public:
     // Files dragged in from other programs: over the tree (a point in its viewport), and dropped.
     void DropFileTargetDragOver(const QPoint& at);
     void DropFileTargetDrop(const QStringList& files);
+    // A double click (or Enter) on the tree: a file opens in place with the desktop's program.
+    void TreeViewDblClick();
     void SortABtClick();
     void SortBBtClick();
     void ColorBtClick();
@@ -226,6 +234,13 @@ private:
     void EditNodeMessage(TTreeNode* node);
     // Queues the rename of an ended edit, so that its questions come after the editor has closed.
     void NameEdited(TTreeNode* node, const QString& text);
+    void LaunchCopy(int id);
+    void ExecDoneMessage(qintptr wParam, qintptr lParam);
+    void CopySettled(int id);
+    // Before the catalogue goes: asks for every changed copy; false when the user cancelled.
+    bool AskPendingCopies();
+    // Runs the engine's look at copies, one question at a time, then drops the watches of copies gone.
+    void AskAboutCopy(const std::function<void()>& review);
     // Rearrangement mode off, as a click on the raised button.
     void LeaveRearrangement();
 
@@ -238,6 +253,8 @@ private:
     bool TreeViewExpanding(const QModelIndex& index, TTreeNode& node);
     void TreeViewCollapsed(const QModelIndex& index);
     bool TreeViewKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Enter: a folder opens or closes, a file opens in place.
+    void ActivateCurrentNode();
     void ShowPopup(QMenu* popup, QToolButton* button);
     void CreateFilePopup();
     void CreateOptionsPopup();
@@ -270,6 +287,9 @@ private:
     bool FBusyCursor = false;
     bool FCloseConfirmed = false;
     bool FShowAll = false;
+    bool FExecAsking = false;
+    // Since when each opened item's program runs.
+    std::map<int, QElapsedTimer> FExecClocks;
     int FEngineDepth = 0;
 };
 

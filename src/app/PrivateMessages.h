@@ -12,6 +12,8 @@ inline constexpr int WM_USER = 0x400;
 inline constexpr int WM_EDITNODE = WM_USER + 1;
 inline constexpr int WM_OPENFILE = WM_USER + 2;
 inline constexpr int WM_SAVEFILE = WM_USER + 3;
+// A program opened on an item's copy ended (wParam 1) or could not be started (0); lParam: the copy's record.
+inline constexpr int WM_EXECDONE = WM_USER + 4;
 inline constexpr int WM_STARTUP = WM_USER + 7;
 inline constexpr int WM_LOGWARNING = WM_USER + 8;
 

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AppCommUnit.h"
 #include "CatalogueModel.h"
 #include "CatalogueView.h"
 #include "CopyWatch.h"
@@ -212,6 +213,7 @@ bool TMainForm::event(QEvent* event)
         EditNodeMessage(reinterpret_cast<TTreeNode*>(static_cast<const TPrivateMessage*>(event)->WParam));
         return true;
     case WM_OPENFILE: LoadContainerMessage(); return true;
+    case WM_CHANNELREQUEST: ChannelRequestMessage(); return true;
     case WM_EXECDONE: {
         const auto* message = static_cast<const TPrivateMessage*>(event);
         ExecDoneMessage(message->WParam, message->LParam);

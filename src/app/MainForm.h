@@ -2,6 +2,7 @@
 // The main window: the catalogue tree, the right-hand command column, the popups, the status bar
 // and the wait panel, over one engine container.
 
+#include "InstanceMutex.h"
 #include "QtHost.h"
 #include "commands/CommandState.h"
 #include "model/Container.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@ class QTimer;
 namespace pyxa {
 
 class CExec;
+class cAppComm;
 class TCatalogueModel;
 class TCopyWatch;
 class TCatalogueView;
@@ -137,6 +140,9 @@ public:
     // The items opened in place with their programs, and the watch on their copies.
     std::unique_ptr<CExec> Exec;
     TCopyWatch* CopyWatch = nullptr;
+    // The server that takes requests from other processes, and the mark that this instance runs.
+    std::unique_ptr<cAppComm> Channel;
+    TInstanceMutex InstanceMutex;
 
     // State shown by the window.
     void SetStatusText(const QString& text);
@@ -234,6 +240,13 @@ private:
     void EditNodeMessage(TTreeNode* node);
     // Queues the rename of an ended edit, so that its questions come after the editor has closed.
     void NameEdited(TTreeNode* node, const QString& text);
+    void OpenChannel();
+    void CloseChannel();
+    void ChannelDataReceived(uint32_t size);
+    void ChannelRequestMessage();
+    // Before another container replaces the catalogue: asks for changed copies and unsaved changes
+    // (saving on Yes); false when the catalogue is to stay.
+    bool MayReplaceCatalogue();
     void LaunchCopy(int id);
     void ExecDoneMessage(qintptr wParam, qintptr lParam);
     void CopySettled(int id);
@@ -290,6 +303,8 @@ private:
     bool FExecAsking = false;
     // Since when each opened item's program runs.
     std::map<int, QElapsedTimer> FExecClocks;
+    // Request texts received and not yet carried out, oldest first.
+    std::deque<std::string> FChannelRequests;
     int FEngineDepth = 0;
 };
 

@@ -306,6 +306,7 @@ void TMainForm::Startup()
         SaveSettings();
     }
     KeyTimer->start();
+    OpenChannel();
     if (FArguments.size() != 1) {
         SetStatusText("New file with no name");
         return;
@@ -330,6 +331,7 @@ void TMainForm::LoadContainerMessage()
 void TMainForm::CloseMainWindow()
 {
     hide();
+    CloseChannel();
     RunEngine([this] { Container.CloseCatalogue(false); });
     SaveSettings();
     LogForm->hide();

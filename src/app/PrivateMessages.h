@@ -16,6 +16,8 @@ inline constexpr int WM_SAVEFILE = WM_USER + 3;
 inline constexpr int WM_EXECDONE = WM_USER + 4;
 inline constexpr int WM_STARTUP = WM_USER + 7;
 inline constexpr int WM_LOGWARNING = WM_USER + 8;
+// A request from another process waits in the window's queue.
+inline constexpr int WM_CHANNELREQUEST = WM_USER + 9;
 
 class TPrivateMessage : public QEvent {
 public:

@@ -25,6 +25,10 @@ public:
         qputenv("TMPDIR", Path("tmp").toUtf8());
         // Keeps the settings file of a test run out of the user's own configuration.
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        // And the window's channel out of the user's session, where helpers would find it.
+        QDir(Temp.path()).mkdir("runtime");
+        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", Path("runtime").toUtf8());
     }
     bool IsValid() const { return Temp.isValid(); }
     QString Path(const QString& name) const { return QDir(Temp.path()).filePath(name); }

@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
     pyxa::StartSignalCleanup();
     QApplication application(argc, argv);
     QApplication::setApplicationName(pyxa::kProductTitle);
+    // Lets Wayland compositors match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName("pyxa");
     pyxa::UseFallbackIconTheme();
     pyxa::TQtDialogs dialogs;
     QStringList arguments = QApplication::arguments();

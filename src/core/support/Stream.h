@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace pyxa {
@@ -37,6 +38,10 @@ enum class TFileMode {
 
 class TMemoryStream : public TStream {
 public:
+    TMemoryStream() = default;
+    // Takes the bytes over without copying them; the position is 0.
+    explicit TMemoryStream(std::vector<uint8_t> data) : FData(std::move(data)) {}
+
     int64_t Read(void* buffer, int64_t count) override;
     bool Write(const void* buffer, int64_t count) override;
     bool Seek(int64_t position) override;

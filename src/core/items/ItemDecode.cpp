@@ -2,6 +2,7 @@
 
 #include "codecs/AesLib.h"
 #include "codecs/Compression.h"
+#include "codecs/MemoryCompression.h"
 #include "items/ItemOutput.h"
 #include "model/AutomaticPassword.h"
 #include "support/FileUtil.h"
@@ -148,12 +149,17 @@ DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemorySt
     return decrypted;
 }
 
-DecodeResult InflateIntoPlace(TStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
+DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
                               const fs::path& destination, std::optional<TDateTime> date)
 {
     TMemoryStream content;
     TInflated inflated;
-    if (DecompressStreamWithin(&compressed, &content, OutputLimit(size), inflated) != CompressStreamResult::Ok)
+    // A known size lets the output go straight into a buffer of that size; an unknown one leaves
+    // zlib to grow the output up to the bound.
+    const CompressStreamResult inflatedResult =
+        size >= 0 ? DecompressMemoryWithin(compressed, content, size, inflated)
+                  : DecompressStreamWithin(&compressed, &content, OutputLimit(size), inflated);
+    if (inflatedResult != CompressStreamResult::Ok)
         return DecodeResult::CannotDecompress;
     DecodeResult result = inflated.Crc == crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
     if (Deliverable(result, keepOnCrcError) && !WriteIntoPlace(content, destination, date))

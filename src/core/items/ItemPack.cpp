@@ -3,6 +3,7 @@
 #include "codecs/AesLib.h"
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
+#include "codecs/MemoryCompression.h"
 #include "support/FileUtil.h"
 
 #include <optional>
@@ -80,7 +81,7 @@ PackResult PackItemInMemory(TContainer& container, const fs::path& source, const
     packed.Size = content.Size();
     packed.Crc = StreamCrc32(content);
     TMemoryStream compressed;
-    if (!content.Seek(0) || CompressStream(&content, &compressed) != CompressStreamResult::Ok)
+    if (CompressMemory(content, compressed) != CompressStreamResult::Ok)
         return PackResult::CannotCompress;
     content.Clear();
 

@@ -91,7 +91,7 @@ DecodeResult DecodeItemFile(TContainer& container, TItemInfo& item, const std::f
 // The stream form, in two halves: decrypting in place when the item is encrypted, then
 // decompressing, checking and writing, which needs neither the container nor the host.
 DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemoryStream& packed);
-DecodeResult InflateIntoPlace(TStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
+DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
                               const std::filesystem::path& destination, std::optional<TDateTime> date);
 
 // The date an output gets: the item's original date when the container restores dates.

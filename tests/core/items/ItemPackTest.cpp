@@ -99,7 +99,10 @@ struct TLayoutCase {
 
 class ItemPackLayout : public ItemPipelineFixture, public ::testing::WithParamInterface<TLayoutCase> {};
 
-TEST_P(ItemPackLayout, BothVariantsWriteTheSamePackedBytes)
+// The in-memory variant compresses with libdeflate and the file variant streams through zlib, so
+// their bytes differ; both are zlib streams with the level-9 header that zlib itself reads back
+// to the content, whole and with nothing after them.
+TEST_P(ItemPackLayout, BothVariantsWriteLevelNineZlibStreamsOfTheContent)
 {
     const fs::path source = SourceFile(GetParam().Content);
     TItemInfo inMemory;
@@ -108,8 +111,12 @@ TEST_P(ItemPackLayout, BothVariantsWriteTheSamePackedBytes)
     ASSERT_EQ(PackItemViaFiles(Container, source, "", &viaFiles), PackResult::Ok);
 
     EXPECT_NE(inMemory.TmpCmpFile, viaFiles.TmpCmpFile);
-    EXPECT_EQ(ReadFile(inMemory.TmpCmpFile), ReadFile(viaFiles.TmpCmpFile));
-    EXPECT_EQ(inMemory.TmpCrcFile, viaFiles.TmpCrcFile);
+    for (const TItemInfo* item : {&inMemory, &viaFiles}) {
+        const std::string packed = ReadFile(item->TmpCmpFile);
+        EXPECT_EQ(packed.substr(0, 2), "\x78\xDA");
+        EXPECT_EQ(Inflated(packed, GetParam().Content.size()), GetParam().Content);
+        EXPECT_EQ(item->TmpCrcFile, ZlibCrc(packed));
+    }
     EXPECT_EQ(inMemory.Crc, viaFiles.Crc);
     EXPECT_EQ(inMemory.Crc, ZlibCrc(GetParam().Content));
 }

@@ -420,7 +420,9 @@ protected:
     }
 };
 
-TEST_F(ItemUnpackBoundary, AFileOfExactlyTheLimitPacksAlikeBothWaysAndUnpacksInMemory)
+// Packing in memory (libdeflate) and through files (zlib) write different bytes at the limit; zlib
+// reads both back to the content.
+TEST_F(ItemUnpackBoundary, AFileOfExactlyTheLimitPacksToZlibBothWaysAndUnpacksInMemory)
 {
     const std::string content = BigContent(kInMemoryLimit);
     const fs::path source = SourceFile(content);
@@ -428,10 +430,11 @@ TEST_F(ItemUnpackBoundary, AFileOfExactlyTheLimitPacksAlikeBothWaysAndUnpacksInM
     TItemInfo viaFiles;
     ASSERT_EQ(PackItemInMemory(Container, source, "", &item), PackResult::Ok);
     ASSERT_EQ(PackItemViaFiles(Container, source, "", &viaFiles), PackResult::Ok);
-    TMemoryStream packed;
-    ASSERT_TRUE(packed.LoadFromFile(item.TmpCmpFile));
-    EXPECT_TRUE(HoldsExactly(viaFiles.TmpCmpFile, std::string(packed.Data().begin(), packed.Data().end())));
-    EXPECT_EQ(item.TmpCrcFile, viaFiles.TmpCrcFile);
+    for (const TItemInfo* packedItem : {&item, &viaFiles}) {
+        const std::string packed = ReadFile(packedItem->TmpCmpFile);
+        EXPECT_TRUE(Inflated(packed, content.size()) == content);
+        EXPECT_EQ(packedItem->TmpCrcFile, ZlibCrc(packed));
+    }
 
     item.Size = kInMemoryLimit;
     WriteFile(Destination(), "older file");

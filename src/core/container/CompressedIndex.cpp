@@ -2,13 +2,16 @@
 
 #include "codecs/Compression.h"
 #include "codecs/Crc32.h"
+#include "codecs/MemoryCompression.h"
 #include "container/SaveSteps.h"
 #include "format/IndexDocument.h"
+#include "items/ItemPipeline.h"
 #include "support/FileUtil.h"
 
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace pyxa {
 
@@ -31,6 +34,30 @@ const char* CompressFailureText(CompressFileResult result)
     }
 }
 
+// Compresses the document into dest and gives its CRC-32. A document within the in-memory limit
+// is compressed whole by libdeflate, a larger one streams through zlib so that memory stays
+// bounded; the results are those of CompressFile either way.
+CompressFileResult CompressDocument(const std::filesystem::path& document, const std::filesystem::path& dest,
+                                    std::optional<uint32_t>& crc)
+{
+    if (!WithinInMemoryLimit(FileSizeOf(document))) {
+        crc = FileCrc32(document);
+        return crc ? CompressFile(document, dest) : CompressFileResult::CannotOpenSource;
+    }
+    TMemoryStream plain;
+    if (!plain.LoadFromFile(document))
+        return CompressFileResult::CannotOpenSource;
+    crc = StreamCrc32(plain);
+    TMemoryStream packed;
+    if (CompressMemory(plain, packed) != CompressStreamResult::Ok)
+        return CompressFileResult::CodecFailed;
+    TFileStream out;
+    if (!out.Open(dest, TFileMode::CreatePrivate))
+        return CompressFileResult::CannotCreateDestination;
+    return out.Write(packed.Data().data(), packed.Size()) && out.Close() ? CompressFileResult::Ok
+                                                                         : CompressFileResult::CodecFailed;
+}
+
 }  // namespace
 
 SaveResult BuildCompressedIndex(TContainer& container, TCompressedIndex& index)
@@ -44,10 +71,8 @@ SaveResult BuildCompressedIndex(TContainer& container, TCompressedIndex& index)
     index.File = container.NewTempFileName();
     CompressFileResult compressed = CompressFileResult::SourceNotFound;
     std::optional<uint32_t> crc;
-    if (WriteIndexDocument(container.Tree, container.Locked(), document)) {
-        crc = FileCrc32(document);
-        compressed = crc ? CompressFile(document, index.File) : CompressFileResult::CannotOpenSource;
-    }
+    if (WriteIndexDocument(container.Tree, container.Locked(), document))
+        compressed = CompressDocument(document, index.File, crc);
     DeleteFileIfExists(document);
     const int64_t length = FileSizeOf(index.File);
     if (compressed == CompressFileResult::Ok && length > std::numeric_limits<uint32_t>::max())

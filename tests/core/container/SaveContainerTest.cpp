@@ -156,6 +156,48 @@ TEST_F(SaveTest, FullRewriteStoresBlocksInTreeOrderAndReopensTheSameTree)
     EXPECT_EQ(OpenedNames(archive), (std::vector<std::string> {"Docs", "a.txt", "b.txt", "c.txt"}));
 }
 
+// Items packed in memory and the index are compressed by libdeflate: a plain zlib reader working
+// from the layout alone finds every stream whole and every CRC right.
+TEST_F(SaveTest, ItemsPackedInMemoryAndTheIndexAreReadByAPlainZlibReader)
+{
+    std::string noise(70000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string text;
+    for (int line = 0; text.size() < 300000; ++line)
+        text += "line " + std::to_string(line) + " of a file packed in memory\n";
+    const std::string contents[] = {"", "x", text, noise, std::string(1 << 20, 'r')};
+    std::vector<TTreeNode*> nodes;
+    for (const std::string& content : contents) {
+        const std::string name = "file" + std::to_string(nodes.size());
+        test::WriteFile(dir / name, content);
+        auto item = std::make_unique<TItemInfo>();
+        item->Name = name;
+        item->Added = item->Original = NowDateTimeZ();
+        ASSERT_EQ(PackItemInMemory(container, dir / name, "", item.get()), PackResult::Ok);
+        nodes.push_back(container.Tree.Add(nullptr, std::move(item)));
+    }
+    container.SetModified(true, true);
+
+    ASSERT_EQ(SaveAsNew(archive), SaveResult::Ok);
+
+    const std::string bytes = ReadFile(archive);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const test::ParsedItemBlock block = test::ReadItemBlock(bytes, nodes[i]->Item().Index);
+        EXPECT_EQ(block.Packed.substr(0, 2), "\x78\xDA");
+        EXPECT_TRUE(StoredContent(archive, nodes[i]->Item()) == contents[i]) << nodes[i]->Text();
+    }
+    const int64_t indexAt = test::GetLe64(bytes, 5);
+    ASSERT_EQ(bytes.substr(static_cast<size_t>(indexAt), 5), std::string("PYXA\1", 5));
+    const uint32_t length = test::GetLe32(bytes, static_cast<size_t>(indexAt) + 5);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(indexAt) + 14u + length);
+    const std::string packedIndex = bytes.substr(static_cast<size_t>(indexAt) + 14);
+    EXPECT_EQ(packedIndex.substr(0, 2), "\x78\xDA");
+    const std::string document = test::ZlibDecompress(packedIndex);
+    EXPECT_EQ(test::GetLe32(bytes, static_cast<size_t>(indexAt) + 9), test::ZlibCrc(document));
+    EXPECT_NE(document.find("file4"), std::string::npos);
+}
+
 TEST_F(SaveTest, NewContainerAsksForANameAndCancelKeepsItModified)
 {
     AddFolder(nullptr, "Photos");

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace pyxa {
 
 namespace {
@@ -20,26 +22,62 @@ TCatalogueView::TCatalogueView(QWidget* parent) : QTreeView(parent)
     setDropIndicatorShown(false);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // Items are dragged in either mode: inside the tree, or out to other programs.
+    setDragEnabled(true);
 }
 
 void TCatalogueView::SetRearranging(bool on)
 {
     FRearranging = on;
-    setDragEnabled(on);
+}
+
+void TCatalogueView::DiscardEdit()
+{
+    if (QWidget* editor = Editing() ? indexWidget(currentIndex()) : nullptr)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool TCatalogueView::OnItem(const QPoint& at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid())
+        return false;
+    // The row reaches the right edge; the item is its picture and its name.
+    QRect item = visualRect(index);
+    item.setWidth(std::min(item.width(), sizeHintForIndex(index).width()));
+    return item.contains(at);
+}
+
+bool TCatalogueView::OnExpandButton(const QPoint& at) const
+{
+    const QModelIndex index = indexAt(at);
+    if (!index.isValid() || !model()->hasChildren(index))
+        return false;
+    const QRect item = visualRect(index);
+    return QRect(item.left() - indentation(), item.top(), indentation(), item.height()).contains(at);
+}
+
+Qt::DropAction TCatalogueView::RunDrag(QMimeData* offered, Qt::DropAction action)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(offered);
+    drag->setPixmap(currentIndex().data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(16, 16)));
+    return drag->exec(action);
 }
 
 void TCatalogueView::startDrag(Qt::DropActions)
 {
     const QModelIndex index = currentIndex();
-    if (!FRearranging || !index.isValid())
+    if (!index.isValid())
         return;
+    if (!FRearranging) {
+        emit DragOut(index);
+        return;
+    }
     auto* moved = new QMimeData;
     moved->setData(kMovedItemFormat, {});
-    auto* drag = new QDrag(this);
-    drag->setMimeData(moved);
-    drag->setPixmap(index.data(Qt::DecorationRole).value<QIcon>().pixmap(QSize(16, 16)));
     FDropPoint.reset();
-    drag->exec(Qt::MoveAction);
+    RunDrag(moved, Qt::MoveAction);
     if (FDropPoint)
         emit Dropped(*FDropPoint);
     FDropPoint.reset();

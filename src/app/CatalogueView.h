@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue tree's view. In rearrangement mode it drags its own items: it tells where the
 // mouse is over it and where an item was dropped, and takes no drags from elsewhere. Otherwise
-// it takes local files dragged in from other programs, as copies.
+// it takes local files dragged in from other programs, as copies, and an item dragged from it
+// goes out to other programs.
 
 #include <QPoint>
 #include <QStringList>
@@ -21,6 +22,14 @@ public:
     bool Rearranging() const { return FRearranging; }
     // An item's name is being edited in place.
     bool Editing() const { return state() == EditingState; }
+    // Closes the in-place editor of the current item without taking the text typed.
+    void DiscardEdit();
+    // Whether at (in the viewport) is on an item's picture or name, not beside it.
+    bool OnItem(const QPoint& at) const;
+    // Whether at is on the button that opens or closes a folder.
+    bool OnExpandButton(const QPoint& at) const;
+    // Drags the data offered away, showing the current item's picture; the action the target took.
+    Qt::DropAction RunDrag(QMimeData* offered, Qt::DropAction action);
 
 signals:
     // Points are in the viewport.
@@ -32,6 +41,8 @@ signals:
     // Local files from another program: moving over the view, and released on it.
     void FilesDragOver(const QPoint& at);
     void FilesDropped(const QStringList& paths);
+    // Outside rearrangement mode the user began to drag the item away.
+    void DragOut(const QModelIndex& index);
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

@@ -12,6 +12,7 @@
 #include "ScrollLock.h"
 #include "StatusPanels.h"
 #include "TreePictures.h"
+#include "transfer/DragOut.h"
 #include "transfer/ShellExec.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ std::unique_ptr<TScrollLock> NewScrollLock()
 
 TMainForm::TMainForm(TDialogs& dialogs, QStringList arguments, QWidget* parent)
     : QMainWindow(parent), Dialogs(dialogs), Host(*this), Container(Host), FileIcons(std::make_unique<TFileIcons>()),
-      FArguments(std::move(arguments))
+      FArguments(std::move(arguments)), FDragFolders(std::make_unique<TDragFolders>(Container.WorkingFolder))
 {
     setObjectName("MainForm");
     setFont(InterfaceFont());
@@ -128,6 +129,7 @@ void TMainForm::CreateTree(QWidget* parent)
     connect(TreeView, &TCatalogueView::FilesDragOver, this, &TMainForm::DropFileTargetDragOver);
     // Queued: the program the files came from is told the drop is done before they are added.
     connect(TreeView, &TCatalogueView::FilesDropped, this, &TMainForm::DropFileTargetDrop, Qt::QueuedConnection);
+    connect(TreeView, &TCatalogueView::DragOut, this, &TMainForm::TreeViewDragOut);
     connect(Model, &TCatalogueModel::NameEdited, this, &TMainForm::NameEdited);
     WaitPanel = new TWaitPanel(TreeView);
     connect(WaitPanel, &TWaitPanel::Clicked, this, &TMainForm::WaitPanelMouseDown);
@@ -248,14 +250,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == TreeView->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         !TreeView->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
         TreeViewDblClick();
-    if (watched == TreeView->viewport() && event->type() == QEvent::MouseButtonPress) {
-        // A click beside every node leaves nothing selected: the commands then act on the whole catalogue.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!TreeView->indexAt(mouse->position().toPoint()).isValid()) {
-            TreeView->clearSelection();
-            TreeView->setCurrentIndex({});
-        }
-    }
+    if (watched == TreeView->viewport() && event->type() == QEvent::MouseButtonPress)
+        return TreeViewMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint()) ||
+               QMainWindow::eventFilter(watched, event);
     return QMainWindow::eventFilter(watched, event);
 }
 

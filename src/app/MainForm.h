@@ -36,6 +36,8 @@ class TCopyWatch;
 class TCatalogueView;
 class TCommentsForm;
 class TDialogs;
+class TDragFolders;
+class TDragOffer;
 class TFileIcons;
 class TFindForm;
 class TScrollLock;
@@ -197,6 +199,15 @@ public:
     void DropFileTargetDrop(const QStringList& files);
     // A double click (or Enter) on the tree: a file opens in place with the desktop's program.
     void TreeViewDblClick();
+    // A press of any mouse button at a point of the tree's viewport: the item under it is selected,
+    // beside the items nothing is. True when the press is used up.
+    bool TreeViewMouseDown(const QPoint& at);
+    // Outside rearrangement mode the item is dragged out to other programs.
+    void TreeViewDragOut(const QModelIndex& index);
+    // A drop target asked for the data of a drag: its item is extracted into the drag's folder.
+    void DropFileSourceDrop(TDragOffer& offer, const QPersistentModelIndex& item);
+    // The drag loop ended with the action the target took; none when cancelled or refused.
+    void DropFileSourceAfterDrop(const std::shared_ptr<TDragOffer>& offer, Qt::DropAction result);
     void SortABtClick();
     void SortBBtClick();
     void ColorBtClick();
@@ -295,6 +306,7 @@ private:
     // Where files dragged in from outside go: the node under the mouse (invalid: the top level).
     // An index, so that a node removed meanwhile is never reached.
     QPersistentModelIndex FTempSelNode;
+    std::unique_ptr<TDragFolders> FDragFolders;
     bool FInitialized = false;
     bool FBusy = false;
     bool FBusyCursor = false;

@@ -511,7 +511,7 @@ void MainEditingTest::RearrangementFollowsTheLock()
 {
     TEditedCatalogue catalogue;
     TMainForm& form = catalogue.Form;
-    QVERIFY(!form.TreeView->dragEnabled());
+    QVERIFY(!form.TreeView->Rearranging());
     form.AllowRearrangBt->click();
     QVERIFY(form.AllowRearrangBt->isChecked());
     QVERIFY(form.TreeView->dragEnabled());
@@ -520,7 +520,7 @@ void MainEditingTest::RearrangementFollowsTheLock()
     form.LockPyxaBt->trigger();
     QVERIFY(!form.AllowRearrangBt->isChecked());
     QVERIFY(!form.AllowRearrangBt->isEnabled());
-    QVERIFY(!form.TreeView->dragEnabled());
+    QVERIFY(!form.TreeView->Rearranging());
     // A press that reaches the command under the lock pops the button up again.
     form.AllowRearrangBt->setChecked(true);
     form.AllowRearrangBtClick();
@@ -534,7 +534,6 @@ void MainEditingTest::RearrangementFollowsTheLock()
     QVERIFY(form.TreeView->Rearranging());
     form.AllowRearrangBt->click();
     QVERIFY(!form.TreeView->Rearranging());
-    QVERIFY(!form.TreeView->dragEnabled());
 }
 
 void MainEditingTest::SortKeepsTheView()

@@ -90,9 +90,11 @@ std::vector<TTreeNode*> AddFiles(TMainForm& form, TScriptedDialogs& dialogs, con
 // Double-clicks the node's label, as the user does.
 void DoubleClick(TMainForm& form, const TTreeNode* node)
 {
+    // On the name: beside it a press selects nothing.
     const QRect rect = form.TreeView->visualRect(form.Model->IndexOf(node));
-    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(form.TreeView->viewport(), Qt::LeftButton, {}, rect.center());
+    const QPoint name(rect.left() + 30, rect.center().y());
+    QTest::mouseClick(form.TreeView->viewport(), Qt::LeftButton, {}, name);
+    QTest::mouseDClick(form.TreeView->viewport(), Qt::LeftButton, {}, name);
 }
 
 // Waits until the program of the copy opened last has passed it on.

@@ -3,6 +3,7 @@
 #include "items/ItemPipeline.h"
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
+#include "support/PendingItems.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,24 +28,15 @@ protected:
 
     TTreeNode* AddFolder(TTreeNode* parent, const std::string& name)
     {
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        item->IsFolder = true;
-        return Container.Tree.Add(parent, std::move(item));
+        return test::AddFolderItem(Container, parent, name);
     }
 
     // A pending file packed by the engine, as adding leaves it.
     TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
                        const std::string& password = "")
     {
-        const fs::path source = Dir / ("source" + std::to_string(++Sources));
-        test::WriteFile(source, content);
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        item->Size = static_cast<int64_t>(content.size());
-        EXPECT_EQ(PackItemInMemory(Container, source, password, item.get()), PackResult::Ok);
-        item->TmpPass.clear();  // a fresh session has to find the password again
-        return Container.Tree.Add(parent, std::move(item));
+        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
+                                    password);
     }
 
     // Every entry below a folder as a relative path; folders end with "/".

@@ -7,6 +7,7 @@
 #include "support/FakeHost.h"
 #include "support/FileUtil.h"
 #include "support/NamedCase.h"
+#include "support/PendingItems.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,27 +63,15 @@ protected:
 
     TTreeNode* AddFolder(TTreeNode* parent, const std::string& name)
     {
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        item->IsFolder = true;
-        return Container.Tree.Add(parent, std::move(item));
+        return test::AddFolderItem(Container, parent, name);
     }
 
     // A pending file packed by the engine, as adding leaves it.
     TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
                        const std::string& password = "")
     {
-        const fs::path source = Dir / ("source" + std::to_string(++Sources));
-        test::WriteFile(source, content);
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        item->Size = static_cast<int64_t>(content.size());
-        const PackResult packed = WithinInMemoryLimit(item->Size)
-                                      ? PackItemInMemory(Container, source, password, item.get())
-                                      : PackItemViaFiles(Container, source, password, item.get());
-        EXPECT_EQ(packed, PackResult::Ok);
-        item->TmpPass.clear();  // a fresh session has to find the password again
-        return Container.Tree.Add(parent, std::move(item));
+        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
+                                    password);
     }
 
     // Docs/a.txt, Docs/Sub/b.txt, Docs/Sub/Deeper/ (empty), top.txt

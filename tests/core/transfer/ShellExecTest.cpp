@@ -3,6 +3,7 @@
 #include "items/ItemPipeline.h"
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
+#include "support/PendingItems.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +30,11 @@ protected:
     TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
                        const std::string& password = "")
     {
-        const fs::path source = Dir / ("source" + std::to_string(++Sources));
-        test::WriteFile(source, content);
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        EXPECT_EQ(PackItemViaFiles(Container, source, password, item.get()), PackResult::Ok);
-        item->TmpPass.clear();  // a fresh session has to find the password again
-        return Container.Tree.Add(parent, std::move(item));
+        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
+                                    password);
     }
 
-    TTreeNode* AddFolder(const std::string& name)
-    {
-        auto item = std::make_unique<TItemInfo>();
-        item->Name = name;
-        item->IsFolder = true;
-        return Container.Tree.Add(nullptr, std::move(item));
-    }
+    TTreeNode* AddFolder(const std::string& name) { return test::AddFolderItem(Container, nullptr, name); }
 
     int Open(TTreeNode* node)
     {

@@ -47,15 +47,17 @@ bool TInstanceMutex::Create(const std::string& name)
     return false;
 }
 
-bool MutexExists(const std::string& name)
+TMutexProbe ProbeMutex(const std::string& name)
 {
     const int handle = OpenMutexFile(name);
     if (handle < 0)
-        return false;
+        return TMutexProbe::Failed;
     struct flock lock = WholeFile(F_WRLCK);
-    const bool held = fcntl(handle, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    const int asked = fcntl(handle, F_OFD_GETLK, &lock);
     close(handle);
-    return held;
+    if (asked != 0)
+        return TMutexProbe::Failed;
+    return lock.l_type != F_UNLCK ? TMutexProbe::Exists : TMutexProbe::Absent;
 }
 
 }  // namespace pyxa

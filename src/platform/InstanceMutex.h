@@ -23,7 +23,12 @@ private:
     int FHandle = -1;
 };
 
-// Whether some live process holds the mutex.
-bool MutexExists(const std::string& name = kInstanceMutexName);
+enum class TMutexProbe {
+    Exists,  // some live process holds the mutex
+    Absent,
+    Failed,  // the mutex file cannot be made (no usable runtime folder)
+};
+
+TMutexProbe ProbeMutex(const std::string& name = kInstanceMutexName);
 
 }  // namespace pyxa

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace pyxa {
 
@@ -57,6 +58,11 @@ void DeleteCallback(gpointer data)
     delete static_cast<std::function<void()>*>(data);
 }
 
+void NewSession(gpointer)
+{
+    setsid();
+}
+
 }  // namespace
 
 TLaunchResult LaunchDefaultProgram(const std::filesystem::path& document)
@@ -85,6 +91,27 @@ TLaunchResult LaunchDefaultProgram(const std::filesystem::path& document)
         result.Pid = 0;
     }
     return result;
+}
+
+bool StartProgram(const std::filesystem::path& program)
+{
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    GError* error = nullptr;
+    const bool started = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, NewSession, nullptr, nullptr, &error);
+    g_clear_error(&error);
+    return started;
+}
+
+bool StartDefaultApplicationForType(const std::string& contentType)
+{
+    const TGObject<GAppInfo> application(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
+    if (!application)
+        return false;
+    const TGObject<GAppLaunchContext> context(g_app_launch_context_new());
+    GError* error = nullptr;
+    const bool started = g_app_info_launch(application.get(), nullptr, context.get(), &error);
+    g_clear_error(&error);
+    return started;
 }
 
 void WatchChildProcess(int pid, std::function<void()> ended)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace pyxa {
 
@@ -16,6 +17,12 @@ struct TLaunchResult {
 // Starts the default application of the document's type (guessed from its name and its first
 // bytes) on the document. Not started when the type has no application or the start failed.
 TLaunchResult LaunchDefaultProgram(const std::filesystem::path& document);
+
+// Starts a program without arguments in a session of its own, so that it outlives its starter.
+bool StartProgram(const std::filesystem::path& program);
+
+// Starts the default application of a content type without a document.
+bool StartDefaultApplicationForType(const std::string& contentType);
 
 // Calls ended once the child process pid has ended, and reaps it. The call comes from GLib's
 // main context, which Qt's event loop runs on Linux.

@@ -2,48 +2,21 @@
 #include "InstanceMutex.h"
 #include "RuntimeFolder.h"
 
+#include "platform/ChannelEnds.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the messages of one channel end on a thread of its own, as another process would.
-class TServing {
-public:
-    explicit TServing(cAppComm& end)
-        : FThread([this, &end] {
-              while (!FStop) {
-                  pollfd wait {end.Socket(), POLLIN, 0};
-                  if (poll(&wait, 1, 20) > 0)
-                      end.ProcessMessages();
-              }
-          })
-    {
-    }
-    ~TServing()
-    {
-        FStop = true;
-        FThread.join();
-    }
-    TServing(const TServing&) = delete;
-    TServing& operator=(const TServing&) = delete;
-
-private:
-    std::atomic<bool> FStop {false};
-    std::thread FThread;
-};
+using test::ScopedRuntimeFolder;
+using test::TServing;
 
 std::vector<uint8_t> Bytes(const std::string& text)
 {
@@ -182,29 +155,6 @@ TEST_F(AppCommTest, ClosingTheServerDisconnectsEveryClient)
     EXPECT_EQ(late.ConnectClient(), -3);
 }
 
-// Points XDG_RUNTIME_DIR somewhere for one test.
-class ScopedRuntimeFolder {
-public:
-    explicit ScopedRuntimeFolder(const fs::path& folder)
-    {
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
-            FOld = old;
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    }
-    ~ScopedRuntimeFolder()
-    {
-        if (FOld)
-            setenv("XDG_RUNTIME_DIR", FOld->c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-    }
-    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
-    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
-
-private:
-    std::optional<std::string> FOld;
-};
-
 TEST_F(AppCommTest, TheRuntimeFolderMustBeTheUsersAlone)
 {
     const fs::path folder = Dir / "runtime";
@@ -225,16 +175,25 @@ TEST_F(AppCommTest, TheMutexExistsWhileAnInstanceHoldsIt)
     fs::create_directory(folder);
     chmod(folder.c_str(), 0700);
     ScopedRuntimeFolder runtime(folder);
-    EXPECT_FALSE(MutexExists());
+    EXPECT_EQ(ProbeMutex(), TMutexProbe::Absent);
     {
         TInstanceMutex mutex;
         ASSERT_TRUE(mutex.Create());
-        EXPECT_TRUE(MutexExists());
+        EXPECT_EQ(ProbeMutex(), TMutexProbe::Exists);
         TInstanceMutex second;
         EXPECT_TRUE(second.Create());
     }
-    EXPECT_FALSE(MutexExists());
+    EXPECT_EQ(ProbeMutex(), TMutexProbe::Absent);
     EXPECT_TRUE(fs::exists(folder / kInstanceMutexName));
+}
+
+TEST_F(AppCommTest, TheMutexCannotBeProbedWithoutAPrivateRuntimeFolder)
+{
+    const fs::path folder = Dir / "shared";
+    fs::create_directory(folder);
+    chmod(folder.c_str(), 0777);
+    ScopedRuntimeFolder runtime(folder);
+    EXPECT_EQ(ProbeMutex(), TMutexProbe::Failed);
 }
 
 }  // namespace

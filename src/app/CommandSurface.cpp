@@ -3,6 +3,8 @@
 // state. A command without a handler here is not built yet: its controls stay disabled.
 #include "MainForm.h"
 
+#include "DesktopShortcuts.h"
+
 #include "protection/EncryptionRuns.h"
 
 #include <QAction>
@@ -37,6 +39,10 @@ void TMainForm::BindCommands()
         {C::WipePyxa, [this] { WipePyxaBtClick(); }},
         {C::WipeFile, [this] { WipeFileBtClick(); }},
         {C::OpenNewPyxa, [this] { OpenNewPyxaBt1Click(); }},
+        {C::InstallContextMenu, [this] { InstallContextMenuBtClick(); }},
+        {C::InstallDesktop, [this] { InstallShortcutClick(InstallDesktopBt, TShortcut::Desktop); }},
+        {C::InstallStartMenu, [this] { InstallShortcutClick(InstallStartMenuBt, TShortcut::StartMenu); }},
+        {C::InstallSendTo, [this] { InstallShortcutClick(InstallSendToBt, TShortcut::SendTo); }},
         {C::OpenLog, [this] { OpenLogBtClick(); }},
         {C::SetGlobalPassword, [this] { SetglobalpassBtClick(); }},
         {C::ClearGlobalPassword, [this] { ClearglobalpassBtClick(); }},

@@ -34,6 +34,7 @@ class cAppComm;
 class TCatalogueModel;
 class TCopyWatch;
 class TCatalogueView;
+enum class TShortcut : int;
 class TCommentsForm;
 class TDialogs;
 class TDragFolders;
@@ -216,6 +217,9 @@ public:
     void CommentsBtClick();
     void FindItemsBtClick();
     void OpenNewPyxaBt1Click();
+    // The check items of the desktop integration: each reads the mark its click has just set.
+    void InstallContextMenuBtClick();
+    void InstallShortcutClick(QAction* item, TShortcut shortcut);
     void OpenLogBtClick();
     void AboutBtClick();
     void WaitPanelMouseDown();
@@ -291,6 +295,8 @@ private:
     void Bind(QToolButton* button, TCommandId command);
     // Gives every bound control the state the engine computes; nothing is read back from a control.
     void ApplyCommandState();
+    // The integration's check marks show what is on disk at every opening of the options menu.
+    void UpdateIntegrationChecks();
     void RefreshTree();
     void CenterWaitPanel();
     void PlaceLogoPanel();

@@ -113,10 +113,13 @@ void TMainForm::CreateOptionsPopup()
     InstallDesktopBt = AddItem(OptionsPopup, "InstallDesktopBt", "Install \"Desktop\" shortcut");
     InstallStartMenuBt = AddItem(OptionsPopup, "InstallStartMenuBt", "Install \"Start Menu\" shortcut");
     InstallSendToBt = AddItem(OptionsPopup, "InstallSendToBt", "Install \"Send To\" shortcut");
+    for (QAction* check : {InstallContextMenuBt, InstallDesktopBt, InstallStartMenuBt, InstallSendToBt})
+        check->setCheckable(true);
     OptionsPopup->addSeparator();
     Showallitems1Bt = AddItem(OptionsPopup, "Showallitems1Bt", kShowAllCaption);
 
     connect(OptionsPopup, &QMenu::aboutToShow, this, &TMainForm::ApplyCommandState);
+    connect(OptionsPopup, &QMenu::aboutToShow, this, &TMainForm::UpdateIntegrationChecks);
 }
 
 void TMainForm::CreateEncryptPopup()

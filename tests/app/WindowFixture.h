@@ -25,6 +25,7 @@ public:
         qputenv("TMPDIR", Path("tmp").toUtf8());
         // Keeps the settings file of a test run out of the user's own configuration.
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        qputenv("XDG_DATA_HOME", Path("data").toUtf8());
         // And the window's channel out of the user's session, where helpers would find it.
         QDir(Temp.path()).mkdir("runtime");
         QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

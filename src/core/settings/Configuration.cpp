@@ -4,8 +4,7 @@
 #include "support/FileUtil.h"
 #include "support/ProductTexts.h"
 #include "support/WorkingFolder.h"
-
-#include <cstdlib>
+#include "support/XdgFolders.h"
 
 namespace pyxa {
 
@@ -14,18 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kConfigurationSection = "Configuration";
-
-// Only an absolute $XDG_CONFIG_HOME counts; relative ones are to be ignored.
-fs::path ConfigHome()
-{
-    const char* configured = std::getenv("XDG_CONFIG_HOME");
-    if (configured && fs::path(configured).is_absolute())
-        return configured;
-    const char* home = std::getenv("HOME");
-    if (home && fs::path(home).is_absolute())
-        return fs::path(home) / ".config";
-    return {};
-}
 
 bool MakeFolder(const fs::path& folder)
 {
@@ -51,7 +38,7 @@ bool IsFolder(const std::string& path)
 
 fs::path ApplicationDataFolder(const std::string& productFolderName)
 {
-    const fs::path home = ConfigHome();
+    const fs::path home = XdgConfigHome();
     if (home.empty())
         return {};
     const fs::path folder = home / kMakerFolderName / productFolderName;

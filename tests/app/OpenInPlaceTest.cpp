@@ -121,13 +121,14 @@ void OpenInPlaceTest::initTestCase()
                      "[Desktop Entry]\nType=Application\nName=Test editor\nExec=" + DesktopPath("editor.sh").toUtf8() +
                          " %f\nMimeType=text/plain;\n");
     WriteDesktopFile("applications/mimeapps.list", "[Default Applications]\ntext/plain=pyxa-test-editor.desktop\n");
-    qputenv("XDG_DATA_HOME", gDesktop->path().toUtf8());
 }
 
 void OpenInPlaceTest::init()
 {
     gTemp = std::make_unique<TWindowFolder>();
     QVERIFY(gTemp->IsValid());
+    // The desktop with the fake editor, over the window folder's own data folder.
+    qputenv("XDG_DATA_HOME", gDesktop->path().toUtf8());
     QFile::remove(DesktopPath("opened"));
 }
 

@@ -26,3 +26,15 @@ scratch() {
     SCRATCH=$(mktemp -d)
     trap 'rm -rf "$SCRATCH"' EXIT
 }
+
+# Prints a python3 that has the GObject bindings (python3-gi): the one on PATH or Debian's own;
+# fails when neither has them.
+python_with_gi() {
+    for python in python3 /usr/bin/python3; do
+        if "$python" -c "import gi" >/dev/null 2>&1; then
+            echo "$python"
+            return 0
+        fi
+    done
+    return 1
+}

@@ -5,6 +5,7 @@
 #include "DesktopIntegration.h"
 #include "DesktopShortcuts.h"
 #include "Dialogs.h"
+#include "FileManagerActions.h"
 #include "IntegrationFiles.h"
 #include "MainForm.h"
 #include "support/ProductTexts.h"
@@ -56,17 +57,28 @@ std::string UserDesktopEntry()
     return entry.toStdString();
 }
 
+// pyxa-shellext is installed, and built, beside the window's program.
+fs::path ShellExtPath()
+{
+    return ProgramPath().parent_path() / "pyxa-shellext";
+}
+
 TShellIntegration UserShellIntegration()
 {
     QFile logo(":/pictures/logo.svg");
     const std::string logoText = logo.open(QIODevice::ReadOnly) ? logo.readAll().toStdString() : std::string();
-    return {{
-        {fs::path("applications") / kDesktopFileId, UserDesktopEntry()},
-        {fs::path("mime") / "packages" / "pyxa.xml", ResourceText("pyxa.xml")},
-        {fs::path("icons") / "hicolor" / "scalable" / "apps" / "pyxa.svg", logoText},
-        {fs::path("icons") / "hicolor" / "scalable" / "mimetypes" / "application-x-pyxa.svg",
-         ResourceText("application-x-pyxa.svg")},
-    }};
+    TShellIntegration integration {
+        {
+            {fs::path("applications") / kDesktopFileId, UserDesktopEntry()},
+            {fs::path("mime") / "packages" / "pyxa.xml", ResourceText("pyxa.xml")},
+            {fs::path("icons") / "hicolor" / "scalable" / "apps" / "pyxa.svg", logoText},
+            {fs::path("icons") / "hicolor" / "scalable" / "mimetypes" / "application-x-pyxa.svg",
+             ResourceText("application-x-pyxa.svg")},
+        },
+        ThunarActionsText(ShellExtPath())};
+    for (TIntegrationFile& file : FileManagerActionFiles(ShellExtPath()))
+        integration.DataFiles.push_back(std::move(file));
+    return integration;
 }
 
 QString QuestionContent(bool install, const TUserFolders& folders)

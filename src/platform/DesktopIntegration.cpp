@@ -1,6 +1,7 @@
 #include "DesktopIntegration.h"
 
 #include "IntegrationFiles.h"
+#include "ThunarActions.h"
 
 #include <glib.h>
 
@@ -22,6 +23,11 @@ using TKeyFile = std::unique_ptr<GKeyFile, TKeyFileDeleter>;
 fs::path DesktopEntryPath(const TUserFolders& folders)
 {
     return folders.DataHome / "applications" / kDesktopFileId;
+}
+
+fs::path ThunarActionsFile(const TUserFolders& folders)
+{
+    return folders.ConfigHome / "Thunar" / "uca.xml";
 }
 
 fs::path MimePackagePath(const TUserFolders& folders)
@@ -89,6 +95,7 @@ bool InstallShellIntegration(const TShellIntegration& integration, const TUserFo
     bool written = true;
     for (const TIntegrationFile& file : integration.DataFiles)
         written = WriteIntegrationFile(folders.DataHome / file.RelativePath, file.Text, file.Executable) && written;
+    written = MergeThunarActions(ThunarActionsFile(folders), integration.ThunarActions) && written;
     written = MakePyxaTheDefault(folders.ConfigHome / "mimeapps.list") && written;
     RefreshDatabases(folders);
     return written;
@@ -99,6 +106,7 @@ bool RemoveShellIntegration(const TShellIntegration& integration, const TUserFol
     bool removed = true;
     for (const TIntegrationFile& file : integration.DataFiles)
         removed = RemoveIntegrationFile(folders.DataHome / file.RelativePath) && removed;
+    removed = RemoveThunarActions(ThunarActionsFile(folders), integration.ThunarActions) && removed;
     removed = DropPyxaAsDefault(folders.ConfigHome / "mimeapps.list") && removed;
     RefreshDatabases(folders);
     return removed;

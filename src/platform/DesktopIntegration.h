@@ -3,6 +3,8 @@
 // one user below their XDG folders with the same file names the package installs system-wide, so
 // that the user's files take the place of the system's instead of doubling them.
 
+#include "IntegrationFiles.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,17 +20,12 @@ struct TUserFolders {
     std::filesystem::path Desktop;
 };
 
-// A file below the data home.
-struct TIntegrationFile {
-    std::filesystem::path RelativePath;
-    std::string Text;
-    bool Executable = false;
-};
-
 struct TShellIntegration {
     // The desktop entry (applications/pyxa.desktop), the MIME package (mime/packages/pyxa.xml),
     // the icons and the file managers' actions.
     std::vector<TIntegrationFile> DataFiles;
+    // Thunar's actions, merged into the user's Thunar/uca.xml.
+    std::string ThunarActions;
 };
 
 // Writes the files, makes Pyxa the default application of container files and refreshes the MIME

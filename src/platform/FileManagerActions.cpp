@@ -156,9 +156,9 @@ bool IsDolphinServiceMenu(const fs::path& relativePath)
 
 }  // namespace
 
-std::vector<TActionFile> FileManagerActionFiles(const fs::path& shellext)
+std::vector<TIntegrationFile> FileManagerActionFiles(const fs::path& shellext)
 {
-    std::vector<TActionFile> files;
+    std::vector<TIntegrationFile> files;
     for (const TActionTemplate& actionTemplate : DataHomeActionTemplates()) {
         const fs::path relativePath(actionTemplate.RelativePath);
         files.push_back({relativePath,

@@ -1,29 +1,14 @@
 #include "IntegrationFiles.h"
 
-#include <glib.h>
+#include "AtomicFile.h"
 
-#include <fstream>
-#include <random>
+#include <glib.h>
 
 namespace pyxa {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TemporaryBeside(const fs::path& file)
-{
-    std::random_device random;
-    return file.parent_path() / ("." + file.filename().string() + "." + std::to_string(random()) + ".tmp");
-}
-
-bool WriteWhole(const fs::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 // Inside double quotes of an Exec line these four need a backslash.
 std::string QuotedExecArgument(const std::string& argument)
@@ -41,20 +26,7 @@ std::string QuotedExecArgument(const std::string& argument)
 
 bool WriteIntegrationFile(const fs::path& file, const std::string& text, bool executable)
 {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    const fs::path temporary = TemporaryBeside(file);
-    const auto permissions = executable ? fs::perms(0755) : fs::perms(0644);
-    if (!WriteWhole(temporary, text)) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    fs::permissions(temporary, permissions, error);
-    if (!error)
-        fs::rename(temporary, file, error);
-    if (error)
-        fs::remove(temporary, error);
-    return !error;
+    return WriteFileAtomically(file, text, executable ? 0755 : 0644);
 }
 
 bool RemoveIntegrationFile(const fs::path& file)

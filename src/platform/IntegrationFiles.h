@@ -7,6 +7,13 @@
 
 namespace pyxa {
 
+// A file below the user's data home.
+struct TIntegrationFile {
+    std::filesystem::path RelativePath;  // e.g. "kio/servicemenus/pyxa-add.desktop"
+    std::string Text;
+    bool Executable = false;
+};
+
 // Writes the whole text or leaves any older file as it was (a new file renamed over it), making
 // the folders on the way; executable gives the owner's, group's and others' execute bits.
 bool WriteIntegrationFile(const std::filesystem::path& file, const std::string& text, bool executable);

@@ -1,7 +1,9 @@
 #include "DesktopIntegration.h"
 #include "DesktopShortcuts.h"
 #include "ExtensionInfo.h"
+#include "FileManagerActions.h"
 #include "IntegrationFiles.h"
+#include "ThunarActions.h"
 
 #include "support/NamedCase.h"
 #include "support/TempDir.h"
@@ -53,14 +55,17 @@ std::vector<std::string> OpenCommand(const fs::path& entry, const std::string& d
 
 class DesktopIntegrationTest : public testing::Test {
 protected:
-    TShellIntegration Integration {{
-        {fs::path("applications") / "pyxa.desktop", "[Desktop Entry]\nType=Application\nName=Pyxa\n"},
-        {fs::path("mime") / "packages" / "pyxa.xml", "<mime-info/>\n"},
-        {fs::path("kio") / "servicemenus" / "pyxa-add.desktop", "[Desktop Entry]\n", true},
-    }};
+    TShellIntegration Integration {
+        {
+            {fs::path("applications") / "pyxa.desktop", "[Desktop Entry]\nType=Application\nName=Pyxa\n"},
+            {fs::path("mime") / "packages" / "pyxa.xml", "<mime-info/>\n"},
+            {fs::path("kio") / "servicemenus" / "pyxa-add.desktop", "[Desktop Entry]\n", true},
+        },
+        ThunarActionsText("/usr/bin/pyxa-shellext")};
     test::TempDir Dir;
     TUserFolders Folders {Dir / "data", Dir / "config", Dir / "Desktop"};
     fs::path MimeApps = Dir / "config" / "mimeapps.list";
+    fs::path ThunarActions = Dir / "config" / "Thunar" / "uca.xml";
 };
 
 TEST_F(DesktopIntegrationTest, InstallWritesTheFilesAndMakesPyxaTheDefault)
@@ -77,6 +82,7 @@ TEST_F(DesktopIntegrationTest, InstallWritesTheFilesAndMakesPyxaTheDefault)
     EXPECT_NE(defaults.find("application/x-pyxa=pyxa.desktop"), std::string::npos) << defaults;
     EXPECT_NE(defaults.find("text/plain=editor.desktop"), std::string::npos) << defaults;
     EXPECT_NE(defaults.find("# mine"), std::string::npos) << defaults;
+    EXPECT_TRUE(HasThunarActions(ThunarActions, Integration.ThunarActions));
 }
 
 struct RemovalCase {
@@ -100,6 +106,7 @@ TEST_P(DesktopIntegrationRemovalTest, RemovalTakesExactlyWhatTheInstallWrote)
     for (const TIntegrationFile& file : Integration.DataFiles)
         EXPECT_FALSE(fs::exists(Folders.DataHome / file.RelativePath)) << file.RelativePath;
     EXPECT_TRUE(fs::exists(own));
+    EXPECT_FALSE(HasThunarActions(ThunarActions, Integration.ThunarActions));
     const std::string defaults = ReadText(MimeApps);
     EXPECT_NE(defaults.find("text/plain=editor.desktop"), std::string::npos);
     EXPECT_EQ(defaults.find("application/x-pyxa=" + GetParam().DefaultBefore) != std::string::npos,

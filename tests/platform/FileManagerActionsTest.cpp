@@ -157,10 +157,10 @@ TArguments Expected(const std::string& shellext, const std::string& verb, const 
     return arguments;
 }
 
-std::map<std::string, TActionFile> FilesByPath(const std::string& shellext)
+std::map<std::string, TIntegrationFile> FilesByPath(const std::string& shellext)
 {
-    std::map<std::string, TActionFile> files;
-    for (TActionFile& file : FileManagerActionFiles(shellext))
+    std::map<std::string, TIntegrationFile> files;
+    for (TIntegrationFile& file : FileManagerActionFiles(shellext))
         files[file.RelativePath.string()] = std::move(file);
     return files;
 }
@@ -229,7 +229,7 @@ TEST_P(FileManagerActionsShellext, ThunarRunsTheShellextWithTheSelection)
 
 TEST_P(FileManagerActionsShellext, NoPlaceholderIsLeft)
 {
-    for (const TActionFile& file : FileManagerActionFiles(GetParam().Shellext))
+    for (const TIntegrationFile& file : FileManagerActionFiles(GetParam().Shellext))
         EXPECT_EQ(file.Text.find("@PYXA_"), std::string::npos) << file.RelativePath;
     EXPECT_EQ(ThunarActionsText(GetParam().Shellext).find("@PYXA_"), std::string::npos);
 }
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileManagerActionsShellext, testing::ValuesIn(kS
 TEST(FileManagerActions, EachFileManagerGetsItsFilesAndOnlyDolphinsAreExecutable)
 {
     std::map<std::string, bool> executable;
-    for (const TActionFile& file : FileManagerActionFiles("/usr/bin/pyxa-shellext"))
+    for (const TIntegrationFile& file : FileManagerActionFiles("/usr/bin/pyxa-shellext"))
         executable[file.RelativePath.string()] = file.Executable;
     const std::map<std::string, bool> expected = {
         {"kio/servicemenus/pyxa-add.desktop", true},   {"kio/servicemenus/pyxa-add-within.desktop", true},

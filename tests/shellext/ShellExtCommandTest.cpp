@@ -1,5 +1,7 @@
 #include "ShellExtCommand.h"
 
+#include "support/NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +10,7 @@ namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::PrintTo;
 
 struct RequestCase {
     std::string Name;

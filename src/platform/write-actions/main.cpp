@@ -2,8 +2,8 @@
 // at SHELLEXT into FOLDER as they go under share/ (Thunar's as pyxa/thunar-uca.xml). The install
 // runs it with the installed program's path.
 
-#include "AtomicFile.h"
 #include "FileManagerActions.h"
+#include "IntegrationFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,11 +19,11 @@ int main(int argc, char* argv[])
     const fs::path shellext = argv[1];
     const fs::path folder = argv[2];
     bool written = true;
-    for (const pyxa::TActionFile& file : pyxa::FileManagerActionFiles(shellext))
-        written =
-            pyxa::WriteFileAtomically(folder / file.RelativePath, file.Text, file.Executable ? 0755 : 0644) && written;
-    written = pyxa::WriteFileAtomically(folder / "pyxa" / "thunar-uca.xml", pyxa::ThunarActionsText(shellext), 0644) &&
-              written;
+    for (const pyxa::TIntegrationFile& file : pyxa::FileManagerActionFiles(shellext))
+        written = pyxa::WriteIntegrationFile(folder / file.RelativePath, file.Text, file.Executable) && written;
+    written =
+        pyxa::WriteIntegrationFile(folder / "pyxa" / "thunar-uca.xml", pyxa::ThunarActionsText(shellext), false) &&
+        written;
     if (!written) {
         std::fprintf(stderr, "pyxa-write-actions: cannot write into %s\n", folder.c_str());
         return 1;

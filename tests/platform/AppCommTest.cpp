@@ -169,11 +169,16 @@ TEST_F(AppCommTest, TheRuntimeFolderMustBeTheUsersAlone)
     EXPECT_TRUE(UserRuntimeFolder().empty());
 }
 
+fs::path FolderWithMode(const fs::path& folder, mode_t mode)
+{
+    fs::create_directory(folder);
+    chmod(folder.c_str(), mode);
+    return folder;
+}
+
 TEST_F(AppCommTest, TheMutexExistsWhileAnInstanceHoldsIt)
 {
-    const fs::path folder = Dir / "runtime";
-    fs::create_directory(folder);
-    chmod(folder.c_str(), 0700);
+    const fs::path folder = FolderWithMode(Dir / "runtime", 0700);
     ScopedRuntimeFolder runtime(folder);
     EXPECT_EQ(ProbeMutex(), TMutexProbe::Absent);
     {
@@ -189,10 +194,7 @@ TEST_F(AppCommTest, TheMutexExistsWhileAnInstanceHoldsIt)
 
 TEST_F(AppCommTest, TheMutexCannotBeProbedWithoutAPrivateRuntimeFolder)
 {
-    const fs::path folder = Dir / "shared";
-    fs::create_directory(folder);
-    chmod(folder.c_str(), 0777);
-    ScopedRuntimeFolder runtime(folder);
+    ScopedRuntimeFolder runtime(FolderWithMode(Dir / "shared", 0777));
     EXPECT_EQ(ProbeMutex(), TMutexProbe::Failed);
 }
 

@@ -14,7 +14,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
+
+#include <sstream>
 
 // The files come from a static library, whose unreferenced resources the linker drops.
 static bool RegisterIntegrationFiles()
@@ -51,10 +52,11 @@ std::string ResourceText(const QString& name)
 // The package's desktop entry, run from wherever this program is.
 std::string UserDesktopEntry()
 {
-    QString entry = QString::fromStdString(ResourceText("pyxa.desktop"));
-    const QString exec = "Exec=" + QString::fromStdString(DesktopEntryExec(ProgramPath(), "%f"));
-    entry.replace(QRegularExpression("^Exec=.*$", QRegularExpression::MultilineOption), exec);
-    return entry.toStdString();
+    std::istringstream package(ResourceText("pyxa.desktop"));
+    std::string entry;
+    for (std::string line; std::getline(package, line);)
+        entry += (line.starts_with("Exec=") ? "Exec=" + DesktopEntryExec(ProgramPath(), "%f") : line) + "\n";
+    return entry;
 }
 
 // pyxa-shellext is installed, and built, beside the window's program.
@@ -65,13 +67,11 @@ fs::path ShellExtPath()
 
 TShellIntegration UserShellIntegration()
 {
-    QFile logo(":/pictures/logo.svg");
-    const std::string logoText = logo.open(QIODevice::ReadOnly) ? logo.readAll().toStdString() : std::string();
     TShellIntegration integration {
         {
             {fs::path("applications") / kDesktopFileId, UserDesktopEntry()},
             {fs::path("mime") / "packages" / "pyxa.xml", ResourceText("pyxa.xml")},
-            {fs::path("icons") / "hicolor" / "scalable" / "apps" / "pyxa.svg", logoText},
+            {fs::path("icons") / "hicolor" / "scalable" / "apps" / "pyxa.svg", ResourceText("pyxa.svg")},
             {fs::path("icons") / "hicolor" / "scalable" / "mimetypes" / "application-x-pyxa.svg",
              ResourceText("application-x-pyxa.svg")},
         },

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -102,7 +103,12 @@ void IntegrationTest::AssociatingAsksFirstAndMakesPyxaOpenContainers()
     dialogs.BoxAnswers = {mrYes};
     form.InstallContextMenuBt->trigger();
     QCOMPARE(dialogs.Boxes.size(), 2u);
-    QVERIFY(QFile::exists(entry));
+    QFile written(entry);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString entryText = QString::fromUtf8(written.readAll());
+    QVERIFY2(entryText.contains("\nExec=\"" + QCoreApplication::applicationFilePath() + "\" %f\n"),
+             qPrintable(entryText));
+    QVERIFY(entryText.contains("\nMimeType=application/x-pyxa;\n"));
     for (const char* icon : {"apps/pyxa.svg", "mimetypes/application-x-pyxa.svg"})
         QVERIFY2(QFile::exists(gTemp->Path("data/icons/hicolor/scalable/") + icon), icon);
     OpenOptionsMenu(form);

@@ -6,11 +6,11 @@ The stand-in gi offers what the extension uses of nautilus-python 4: GObject.GOb
 Nautilus.MenuProvider and Nautilus.MenuItem with "activate". Exits 1 on the first mismatch.
 """
 
-import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
+import types
 
 STAND_IN = '''
 AVAILABLE = {available!r}
@@ -80,9 +80,10 @@ def load_extension(extension, available):
     sys.path.insert(0, folder)
     for name in [name for name in sys.modules if name == "gi" or name.startswith("gi.")]:
         del sys.modules[name]
-    spec = importlib.util.spec_from_file_location("pyxa_extension", extension)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType("pyxa_extension")
+    module.__file__ = extension
+    with open(extension, encoding="utf-8") as source:
+        exec(compile(source.read(), extension, "exec"), module.__dict__)
     sys.path.remove(folder)
     return module
 

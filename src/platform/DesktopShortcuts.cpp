@@ -33,10 +33,7 @@ std::string LauncherEntry(const std::string& name, const fs::path& program, cons
 // Nautilus runs a script with the selected files as its arguments.
 std::string NautilusScript(const fs::path& program)
 {
-    std::string quoted = "'";
-    for (const char c : program.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return "#!/bin/sh\nexec " + quoted + "' \"$@\"\n";
+    return "#!/bin/sh\nexec " + ShellQuoted(program.string()) + " \"$@\"\n";
 }
 
 // The first file tells whether the shortcut is installed.

@@ -10,65 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Characters that every one of the command lines below takes literally outside quotes.
-bool IsPlainPathCharacter(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80 ||
-           std::string_view("/._-+,:@=").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-bool IsPlainPath(const std::string& path)
-{
-    for (const char c : path) {
-        if (!IsPlainPathCharacter(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return !path.empty();
-}
-
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// A desktop entry's Exec argument: in double quotes, where '"', '`', '$' and '\' are escaped.
-std::string DesktopEntryQuoted(const std::string& path)
-{
-    if (IsPlainPath(path))
-        return path;
-    std::string quoted = "\"";
-    for (const char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// A POSIX shell word, as g_shell_parse_argv and sh read it: single quotes, each ' as '\''.
-std::string ShellQuoted(const std::string& path)
-{
-    if (IsPlainPath(path))
-        return path;
-    return "'" + ReplaceAll(path, "'", "'\\''") + "'";
-}
-
-// A key file's string value keeps backslashes and line breaks only escaped.
-std::string KeyFileEscaped(const std::string& value)
-{
-    std::string escaped;
-    for (const char c : value) {
-        switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\t': escaped += "\\t"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string XmlEscaped(const std::string& text)
@@ -143,9 +89,9 @@ std::string FilledPlaceholder(const fs::path& relativePath, const std::string& s
 {
     const fs::path extension = relativePath.extension();
     if (extension == ".desktop")
-        return KeyFileEscaped(ReplaceAll(DesktopEntryQuoted(shellext), "%", "%%"));
+        return DesktopEntryExec(shellext, "");
     if (extension == ".nemo_action")
-        return KeyFileEscaped(ShellQuoted(shellext));
+        return KeyFileString(ShellQuoted(shellext));
     return PythonStringEscaped(shellext);
 }
 

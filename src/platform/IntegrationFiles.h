@@ -20,8 +20,11 @@ bool WriteIntegrationFile(const std::filesystem::path& file, const std::string& 
 // True when the file is gone afterwards, also when it was not there.
 bool RemoveIntegrationFile(const std::filesystem::path& file);
 
-// A desktop entry's string value: backslashes and line breaks escaped.
+// A desktop entry's string value: backslashes, line breaks and tabs escaped.
 std::string KeyFileString(const std::string& value);
+
+// A POSIX shell word, as sh and g_shell_parse_argv read it: in single quotes, each ' as '\''.
+std::string ShellQuoted(const std::string& text);
 
 // The value of a desktop entry's Exec key that runs program with fieldCodes ("%F", or "" for
 // none): the path quoted as the Exec rules ask and escaped as a key file's string value.

@@ -30,17 +30,12 @@ struct TActionsDocument {
     pugi::xml_node Actions;
 };
 
-bool Parse(TActionsDocument& parsed, const char* text, size_t size)
+bool ParseText(TActionsDocument& parsed, const std::string& text)
 {
-    if (!parsed.Document.load_buffer(text, size, kParseOptions))
+    if (!parsed.Document.load_buffer(text.data(), text.size(), kParseOptions))
         return false;
     parsed.Actions = parsed.Document.document_element();
     return std::string_view(parsed.Actions.name()) == "actions";
-}
-
-bool ParseText(TActionsDocument& parsed, const std::string& text)
-{
-    return Parse(parsed, text.data(), text.size());
 }
 
 std::optional<std::string> ReadFile(const fs::path& file)

@@ -4,6 +4,7 @@
 
 #include "items/ItemPipeline.h"
 #include "model/Container.h"
+#include "support/FakeHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,5 +39,25 @@ inline TTreeNode* AddPendingFile(TContainer& container, TTreeNode* parent, const
     item->TmpPass.clear();
     return container.Tree.Add(parent, std::move(item));
 }
+
+// A catalogue with a scripted host and its working folder in a temporary folder, filled with the
+// builders above; each file gets a source file of its own.
+class TPendingCatalogue {
+protected:
+    TPendingCatalogue() { Container.WorkingFolder.Create(Dir.Path()); }
+
+    TTreeNode* AddFolder(TTreeNode* parent, const std::string& name) { return AddFolderItem(Container, parent, name); }
+
+    TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
+                       const std::string& password = "")
+    {
+        return AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content, password);
+    }
+
+    TempDir Dir;
+    FakeHost Host;
+    TContainer Container {Host};
+    int Sources = 0;
+};
 
 }  // namespace pyxa::test

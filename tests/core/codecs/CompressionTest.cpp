@@ -1,5 +1,6 @@
 #include "codecs/Compression.h"
 #include "support/NamedCase.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,10 @@ namespace pyxa {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ContentOf;
+using test::MemoryOf;
 using test::PrintTo;
-
-std::string RandomBytes(size_t size, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
+using test::RandomBytes;
 
 std::string TextBytes(size_t size)
 {
@@ -31,19 +26,6 @@ std::string TextBytes(size_t size)
         bytes += "line " + std::to_string(line) + ": packed files keep their bytes\n";
     bytes.resize(size);
     return bytes;
-}
-
-std::string ContentOf(const TMemoryStream& stream)
-{
-    return std::string(stream.Data().begin(), stream.Data().end());
-}
-
-TMemoryStream MemoryOf(const std::string& bytes)
-{
-    TMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.Seek(0);
-    return stream;
 }
 
 std::string Compressed(const std::string& bytes)

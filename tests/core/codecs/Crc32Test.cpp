@@ -1,4 +1,5 @@
 #include "codecs/Crc32.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 
 namespace pyxa {
 namespace {
+
+using test::MemoryOf;
+using test::RandomBytes;
 
 const std::string kCheckInput = "123456789";
 constexpr uint32_t kCheckValue = 0xCBF43926u;
@@ -24,23 +28,6 @@ uint32_t ReferenceCrc(const std::string& bytes)
             reg = (reg >> 1) ^ ((reg & 1u) ? 0xEDB88320u : 0u);
     }
     return ~reg;
-}
-
-std::string RandomBytes(size_t size, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
-
-TMemoryStream MemoryOf(const std::string& bytes)
-{
-    TMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.Seek(0);
-    return stream;
 }
 
 // Announces more bytes than it yields, like a file cut short while being read.

@@ -1,6 +1,7 @@
 #include "codecs/MemoryCompression.h"
 #include "support/ContainerBytes.h"
 #include "support/NamedCase.h"
+#include "support/StreamBytes.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,16 +13,10 @@
 namespace pyxa {
 namespace {
 
+using test::ContentOf;
+using test::MemoryOf;
 using test::PrintTo;
-
-std::string RandomBytes(size_t size, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xFF);
-    return bytes;
-}
+using test::RandomBytes;
 
 std::string TextBytes(size_t size)
 {
@@ -30,19 +25,6 @@ std::string TextBytes(size_t size)
         bytes += "line " + std::to_string(line * 7919 % 100003) + ": packed files keep their bytes\n";
     bytes.resize(size);
     return bytes;
-}
-
-TMemoryStream MemoryOf(const std::string& bytes)
-{
-    TMemoryStream stream;
-    stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
-    stream.Seek(0);
-    return stream;
-}
-
-std::string ContentOf(const TMemoryStream& stream)
-{
-    return std::string(stream.Data().begin(), stream.Data().end());
 }
 
 std::string MemoryCompressed(const std::string& bytes)

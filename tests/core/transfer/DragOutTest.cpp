@@ -22,23 +22,8 @@ using test::FakeHost;
 using test::PrintTo;
 using namespace std::chrono_literals;
 
-class DragOutTest : public ::testing::Test {
+class DragOutTest : public ::testing::Test, protected test::TPendingCatalogue {
 protected:
-    DragOutTest() { Container.WorkingFolder.Create(Dir.Path()); }
-
-    TTreeNode* AddFolder(TTreeNode* parent, const std::string& name)
-    {
-        return test::AddFolderItem(Container, parent, name);
-    }
-
-    // A pending file packed by the engine, as adding leaves it.
-    TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
-                       const std::string& password = "")
-    {
-        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
-                                    password);
-    }
-
     // Every entry below a folder as a relative path; folders end with "/".
     static std::set<std::string> Entries(const fs::path& folder)
     {
@@ -56,12 +41,8 @@ protected:
                                               [](const test::LoggedEntry& e) { return e.Text == "Extracting"; }));
     }
 
-    test::TempDir Dir;
-    FakeHost Host;
-    TContainer Container {Host};
     TDragClock::time_point Now {};
     TDragFolders Folders {Container.WorkingFolder, [this] { return Now; }};
-    int Sources = 0;
 };
 
 TEST_F(DragOutTest, EachDragOffersItsItemInAFreshFolderAndExtractsNothingYet)

@@ -53,26 +53,9 @@ std::string Describe(const LoggedEntry& entry)
     return text.str();
 }
 
-class ExtractionTest : public ::testing::Test {
+class ExtractionTest : public ::testing::Test, protected test::TPendingCatalogue {
 protected:
-    ExtractionTest()
-    {
-        Container.WorkingFolder.Create(Dir.Path());
-        fs::create_directories(Out);
-    }
-
-    TTreeNode* AddFolder(TTreeNode* parent, const std::string& name)
-    {
-        return test::AddFolderItem(Container, parent, name);
-    }
-
-    // A pending file packed by the engine, as adding leaves it.
-    TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
-                       const std::string& password = "")
-    {
-        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
-                                    password);
-    }
+    ExtractionTest() { fs::create_directories(Out); }
 
     // Docs/a.txt, Docs/Sub/b.txt, Docs/Sub/Deeper/ (empty), top.txt
     void AddSample()
@@ -127,11 +110,7 @@ protected:
         EXPECT_FALSE(Container.Extracting);
     }
 
-    test::TempDir Dir;
     fs::path Out = Dir / "out";
-    FakeHost Host;
-    TContainer Container {Host};
-    int Sources = 0;
 };
 
 const LoggedEntry kCompleted {"Operation completed", "", liSuccess, false, false};

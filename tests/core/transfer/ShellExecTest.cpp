@@ -16,26 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test::FakeHost;
 using test::PrintTo;
 
 constexpr auto kClosedByUser = 10s;
 constexpr auto kPassedOn = 200ms;
 
-class ShellExecTest : public ::testing::Test {
+class ShellExecTest : public ::testing::Test, protected test::TPendingCatalogue {
 protected:
-    ShellExecTest() { Container.WorkingFolder.Create(Dir.Path()); }
-
-    // A pending file packed by the engine, as adding leaves it.
-    TTreeNode* AddFile(TTreeNode* parent, const std::string& name, const std::string& content,
-                       const std::string& password = "")
-    {
-        return test::AddPendingFile(Container, parent, Dir / ("source" + std::to_string(++Sources)), name, content,
-                                    password);
-    }
-
-    TTreeNode* AddFolder(const std::string& name) { return test::AddFolderItem(Container, nullptr, name); }
-
     int Open(TTreeNode* node)
     {
         const std::optional<int> id = Exec.OpenItem(*node);
@@ -59,11 +46,7 @@ protected:
 
     bool ShellFolderEmpty() const { return fs::is_empty(Container.WorkingFolder.ShellFolder()); }
 
-    test::TempDir Dir;
-    FakeHost Host;
-    TContainer Container {Host};
     CExec Exec {Container};
-    int Sources = 0;
 };
 
 // Ways a program changes its copy, each leaving the same size: a quick save within the same
@@ -250,7 +233,7 @@ TEST_F(ShellExecTest, AProgramThatCannotBeStartedIsReportedAndItsCopyRemoved)
 TEST_F(ShellExecTest, ItemsOfTheSameNameGetCopiesOfTheirOwn)
 {
     TTreeNode* first = AddFile(nullptr, "a.txt", "top");
-    TTreeNode* second = AddFile(AddFolder("Sub"), "a.txt", "inner");
+    TTreeNode* second = AddFile(AddFolder(nullptr, "Sub"), "a.txt", "inner");
     const int one = Open(first);
     const int two = Open(second);
 
@@ -326,7 +309,7 @@ class ShellExecItemGoneTest : public ShellExecTest, public ::testing::WithParamI
 
 TEST_P(ShellExecItemGoneTest, AChangedCopyOfAVanishedItemIsKeptAndLogged)
 {
-    TTreeNode* folder = AddFolder("Docs");
+    TTreeNode* folder = AddFolder(nullptr, "Docs");
     const int id = Open(AddFile(folder, "a.txt", "alpha"));
     const fs::path copy = CopyOf(id);
     GetParam().Remove(Container, folder);

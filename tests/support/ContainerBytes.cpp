@@ -39,6 +39,25 @@ std::string ZlibCompress(const std::string& bytes)
     return std::string(reinterpret_cast<const char*>(out.data()), size);
 }
 
+std::string ZlibCompressWithDictionary(const std::string& bytes, const std::string& dictionary)
+{
+    z_stream z {};
+    if (deflateInit(&z, 9) != Z_OK)
+        throw std::runtime_error("zlib failed");
+    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
+    std::string out(deflateBound(&z, bytes.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END)
+        throw std::runtime_error("zlib failed");
+    return out;
+}
+
 std::string ZlibDecompress(const std::string& bytes)
 {
     z_stream stream {};

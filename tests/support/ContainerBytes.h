@@ -11,6 +11,8 @@ std::string Le32(uint32_t value);
 std::string Le64(int64_t value);
 uint32_t ZlibCrc(const std::string& bytes);
 std::string ZlibCompress(const std::string& bytes);
+// A zlib stream that needs a preset dictionary, which the packer never uses.
+std::string ZlibCompressWithDictionary(const std::string& bytes, const std::string& dictionary);
 
 std::string ZlibDecompress(const std::string& bytes);
 int64_t GetLe64(const std::string& bytes, size_t at);

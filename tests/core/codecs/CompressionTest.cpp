@@ -1,4 +1,5 @@
 #include "codecs/Compression.h"
+#include "support/ContainerBytes.h"
 #include "support/NamedCase.h"
 #include "support/StreamBytes.h"
 #include "support/TempDir.h"
@@ -47,24 +48,6 @@ TDecompressed Decompressed(const std::string& packed)
     TMemoryStream dest;
     const CompressStreamResult result = DecompressStream(&source, &dest);
     return {result, ContentOf(dest)};
-}
-
-// Compressed by zlib itself with a preset dictionary, which the packer never uses.
-std::string CompressedWithDictionary(const std::string& bytes)
-{
-    z_stream z {};
-    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-    const std::string dictionary = "packed files keep their bytes";
-    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
-    std::string out(deflateBound(&z, bytes.size()), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
 }
 
 bool StartsWithZlibLevel9Header(const std::string& packed)
@@ -240,7 +223,8 @@ TEST_F(CompressionStreamEnd, DamagedDataIsAnErrorAndNoPartialFileIsLeft)
 
 TEST_F(CompressionStreamEnd, StreamNeedingAPresetDictionaryFailsInsteadOfWaiting)
 {
-    EXPECT_EQ(Decompressed(CompressedWithDictionary(FOriginal)).Result, CompressStreamResult::CodecFailed);
+    EXPECT_EQ(Decompressed(test::ZlibCompressWithDictionary(FOriginal, "packed files keep their bytes")).Result,
+              CompressStreamResult::CodecFailed);
 }
 
 // ---- Decompression within a limit ----

@@ -117,24 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Contents, MemoryCompressionRoundTrip, ::testing::Values
 
 // ---- Streams libdeflate does not read whole end as zlib ends them ----
 
-// Compressed by zlib with a preset dictionary, which the packer never uses.
-std::string CompressedWithDictionary(const std::string& bytes)
-{
-    z_stream z {};
-    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-    const std::string dictionary = "packed files keep their bytes";
-    deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
-    std::string out(deflateBound(&z, bytes.size()), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 std::string Flipped(std::string bytes, size_t fromEnd)
 {
     bytes[bytes.size() - fromEnd] ^= 0x55;
@@ -159,7 +141,7 @@ const TStreamCase kStreams[] = {
     {"CutInTheChecksum", kPacked.substr(0, kPacked.size() - 2), kSize},
     {"DamagedLate", Flipped(kPacked, 100), kSize},
     {"WrongChecksum", Flipped(kPacked, 1), kSize},
-    {"PresetDictionary", CompressedWithDictionary(kOriginal), kSize},
+    {"PresetDictionary", test::ZlibCompressWithDictionary(kOriginal, "packed files keep their bytes"), kSize},
     {"NotZlibAtAll", "not compressed data at all", kSize},
     {"NoBytes", "", kSize},
     {"OneByteMoreThanTheSize", kPacked, kSize - 1},

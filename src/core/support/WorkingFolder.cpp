@@ -65,6 +65,19 @@ fs::path NewTempFileName(const fs::path& folder)
     }
 }
 
+fs::path NewPrivateFolder(const fs::path& parent)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        fs::path folder = parent / RandomText(8);
+        const int error = MakePrivateFolder(folder);
+        if (error == 0)
+            return folder;
+        if (error != EEXIST)
+            break;
+    }
+    return {};
+}
+
 void RemoveFolderContents(const fs::path& folder, bool keepFolder)
 {
     std::error_code error;

@@ -20,6 +20,9 @@ inline constexpr const char* kLockFileName = "~Lock";
 std::string RandomText(int count);
 // A fresh, not yet existing name of 8 random characters + ".dat" in the folder. Not created.
 std::filesystem::path NewTempFileName(const std::filesystem::path& folder);
+// A new folder of 8 random characters below parent, open to the owner alone; empty when none
+// could be made. An existing name is never taken, so nothing someone else put there is used.
+std::filesystem::path NewPrivateFolder(const std::filesystem::path& parent);
 // Deletes everything below the folder, and the folder itself unless keepFolder; failures are ignored.
 // A filesystem root is refused.
 void RemoveFolderContents(const std::filesystem::path& folder, bool keepFolder);

@@ -4,8 +4,6 @@
 #include "transfer/ExtractionPath.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace pyxa {
 
@@ -13,26 +11,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFolderNameLength = 8;
-// Only a drag folder crowded with names of that form runs out of them.
-constexpr int kFolderAttempts = 100;
-
-// A new folder of our own below parent; empty when none could be made. mkdir never takes a name
-// that exists, so nothing someone else put there is ever used.
+// A new folder of our own below parent; empty when none could be made.
 fs::path MakeFreshFolder(const fs::path& parent)
 {
-    for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
-        const fs::path folder = parent / RandomText(kFolderNameLength);
-        if (::mkdir(folder.c_str(), 0700) == 0) {
-            // Extraction reports the paths it failed on below the canonical destination.
-            std::error_code error;
-            fs::path canonical = fs::canonical(folder, error);
-            return error ? folder : canonical;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return {};
+    const fs::path folder = NewPrivateFolder(parent);
+    if (folder.empty())
+        return {};
+    // Extraction reports the paths it failed on below the canonical destination.
+    std::error_code error;
+    fs::path canonical = fs::canonical(folder, error);
+    return error ? folder : canonical;
 }
 
 bool Exists(const fs::path& path)

@@ -19,14 +19,7 @@ fs::path NewCopyFolder(const fs::path& shellFolder)
 {
     std::error_code error;
     fs::create_directories(shellFolder, error);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path folder = shellFolder / RandomText(8);
-        if (fs::create_directory(folder, error)) {
-            fs::permissions(folder, fs::perms::owner_all, error);
-            return folder;
-        }
-    }
-    return {};
+    return NewPrivateFolder(shellFolder);
 }
 
 // Everything the program left in the copy's folder goes with it; an encrypted item's plaintext,

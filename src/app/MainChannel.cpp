@@ -67,13 +67,11 @@ void TMainForm::ChannelRequestMessage()
     activateWindow();
     raise();
     Container.FileNameTmp = fs::path(text);
-    TAddCounters counters;
-    TRequestOutcome outcome = TRequestOutcome::Ignored;
-    RunEngine([&] {
-        outcome = RunChannelRequest(
-            Container, ScrollLock->State(), [this] { SetglobalpassBtClick(); }, counters);
-    });
-    if (outcome != TRequestOutcome::OpenContainer)
+    TRequestResult result;
+    RunEngine([&] { result = RunChannelRequest(Container, ScrollLock->State(), [this] { SetglobalpassBtClick(); }); });
+    if (!result.SaveFolder.empty())
+        FSaveFolder = QString::fromStdString(result.SaveFolder.string());
+    if (result.Outcome != TRequestOutcome::OpenContainer)
         return;
     const fs::path file = Container.FileNameTmp;
     if (!MayReplaceCatalogue())

@@ -1,6 +1,8 @@
 // The commands of the main window that the engine carries out.
 #include "MainForm.h"
 
+#include "DesktopFolder.h"
+
 #include "CatalogueModel.h"
 #include "CatalogueView.h"
 #include "Dialogs.h"
@@ -118,12 +120,24 @@ void TMainForm::SaveFileMessage(qintptr wParam, qintptr lParam)
     }
 }
 
+// The user's desktop, or their home folder where there is no desktop folder.
+QString TMainForm::StartingSaveFolder()
+{
+    const QString desktop = QString::fromStdString(UserDesktopFolder().string());
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
 QString TMainForm::AskSaveTarget(const QString& proposedName)
 {
-    QString start = proposedName;
+    QString start;
     if (!FLastSaveName.isEmpty()) {
         const QFileInfo last(FLastSaveName);
         start = last.dir().filePath(proposedName.isEmpty() ? last.fileName() : proposedName);
+    } else {
+        if (FSaveFolder.isEmpty())
+            FSaveFolder = StartingSaveFolder();
+        // A folder alone ends with a separator, so that the dialog opens it rather than its parent.
+        start = proposedName.isEmpty() ? QDir(FSaveFolder).path() + '/' : QDir(FSaveFolder).filePath(proposedName);
     }
     const QString chosen = Dialogs.SaveFile(this, {"Save Pyxa file...", kPyxaFilter, start});
     if (!chosen.isEmpty())

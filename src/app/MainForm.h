@@ -166,6 +166,7 @@ public:
     void LockChanged();
     void CatalogueClosed(bool fullReset);
     QString AskSaveTarget(const QString& proposedName);
+    static QString StartingSaveFolder();
 
     // Commands.
     void OpenBtClick();
@@ -309,6 +310,8 @@ private:
     std::filesystem::path FConfigurationFile;
     TConfiguration FConfiguration;
     QString FLastSaveName;
+    // Where the save dialog starts while it holds no name of its own; the desktop when empty.
+    QString FSaveFolder;
     // Where files dragged in from outside go: the node under the mouse (invalid: the top level).
     // An index, so that a node removed meanwhile is never reached.
     QPersistentModelIndex FTempSelNode;

@@ -2,6 +2,7 @@
 // their icon and the file managers' menu entries, and the launchers on the desktop, in the
 // applications menu and in the "Send To" places.
 
+#include "DesktopFolder.h"
 #include "DesktopIntegration.h"
 #include "DesktopShortcuts.h"
 #include "Dialogs.h"

@@ -15,7 +15,4 @@ bool IsShortcutInstalled(TShortcut shortcut, const TUserFolders& folders);
 bool InstallShortcut(TShortcut shortcut, const std::filesystem::path& program, const TUserFolders& folders);
 void RemoveShortcut(TShortcut shortcut, const TUserFolders& folders);
 
-// The desktop folder the user's session names (xdg-user-dir), else ~/Desktop.
-std::filesystem::path UserDesktopFolder();
-
 }  // namespace pyxa

@@ -4,6 +4,8 @@
 #include "WindowFixture.h"
 #include "support/Utf16.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -67,6 +69,23 @@ void ChannelTest::ARequestFromAnotherProcessAddsItsFiles()
     QCOMPARE(form.Container.Tree.TopLevel(0)->Text(), "Folder");
     QCOMPARE(form.Container.Tree.TopLevel(0)->ChildCount(), 2);
     QCOMPARE(form.StatusPanel3->text(), "2 of 2 files added. Total size: 16Bytes");
+}
+
+void ChannelTest::TheSaveDialogThenStartsWhereTheFilesCameFrom()
+{
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs, {});
+    Start(form);
+    QDir().mkpath(gTemp->Path("from/deeper"));
+    const QString file = gTemp->WriteFile("from/deeper/one.txt", "first file");
+
+    QCOMPARE(SendRequest("FileCount=1|DefFolder=0|Encrypt=0\r\n" + file), 1);
+    QTRY_COMPARE(form.Container.Tree.Count(), 1);
+    dialogs.SaveAnswers = {QString()};
+    form.SaveBtClick();
+    QTRY_COMPARE(dialogs.FileRequests.size(), size_t(1));
+    QCOMPARE(dialogs.FileRequests[0].Title, "Save Pyxa file...");
+    QCOMPARE(QFileInfo(dialogs.FileRequests[0].ProposedName).absolutePath(), gTemp->Path("from/deeper"));
 }
 
 void ChannelTest::AContainerRequestedAloneAsksBeforeReplacingUnsavedWork()

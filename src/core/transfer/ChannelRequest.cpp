@@ -74,6 +74,15 @@ TTreeNode* DefaultFolder(TCatalogue& tree, TTreeNode* parent, TTreeNode* start)
     return AddFolderNode(tree, parent, kDefaultFolderName);
 }
 
+// The folder that holds path, whether it names a file or a folder.
+fs::path HoldingFolder(const fs::path& path)
+{
+    fs::path held = path;
+    while (!held.has_filename() && held.has_relative_path())
+        held = held.parent_path();
+    return held.parent_path();
+}
+
 void RefuseLocked(TContainer& container)
 {
     container.Host.SetStatusText("Pyxa is locked, cannot continue.");
@@ -106,25 +115,26 @@ std::optional<TChannelRequest> ParseChannelRequest(const std::string& text)
     return request;
 }
 
-TRequestOutcome RunChannelRequest(TContainer& container, bool encrypt,
-                                  const std::function<void()>& setAutomaticPassword, TAddCounters& counters)
+TRequestResult RunChannelRequest(TContainer& container, bool encrypt, const std::function<void()>& setAutomaticPassword)
 {
-    counters = TAddCounters {};
+    TRequestResult result;
     const std::string text = container.FileNameTmp.string();
     container.FileNameTmp.clear();
     if (text.empty())
-        return TRequestOutcome::Ignored;
+        return result;
     if (container.Locked()) {
         RefuseLocked(container);
-        return TRequestOutcome::Refused;
+        result.Outcome = TRequestOutcome::Refused;
+        return result;
     }
     const std::optional<TChannelRequest> request =
         text.size() <= kMaxRequestBytes ? ParseChannelRequest(text) : std::nullopt;
     if (!request)
-        return TRequestOutcome::Ignored;
+        return result;
     if (request->FileCount == 1 && request->Paths.size() == 1 && IsContainerFile(request->Paths.front())) {
         container.FileNameTmp = request->Paths.front();
-        return TRequestOutcome::OpenContainer;
+        result.Outcome = TRequestOutcome::OpenContainer;
+        return result;
     }
     THost& host = container.Host;
     container.SetModified(true, true);
@@ -138,13 +148,16 @@ TRequestOutcome RunChannelRequest(TContainer& container, bool encrypt,
     TTreeNode* target = request->DefFolder ? DefaultFolder(container.Tree, selected, selected) : selected;
     if ((request->Encrypt || encrypt) && container.GlobalPassword().empty())
         setAutomaticPassword();
-    TTreeNode* last = AddDroppedPaths(container, target, request->Paths, counters);
+    TTreeNode* last = AddDroppedPaths(container, target, request->Paths, result.Counters);
     container.CanSelect = true;
-    if (last)
+    if (last) {
         container.SetSelectedItem(last);
-    ReportAddTotals(host, counters);
+        result.SaveFolder = HoldingFolder(request->Paths.front());
+    }
+    ReportAddTotals(host, result.Counters);
     host.SetBusy(false, false);
-    return TRequestOutcome::Added;
+    result.Outcome = TRequestOutcome::Added;
+    return result;
 }
 
 }  // namespace pyxa

@@ -40,10 +40,18 @@ enum class TRequestOutcome {
     Added,          // the paths were added and the totals reported
 };
 
+struct TRequestResult {
+    TRequestOutcome Outcome = TRequestOutcome::Ignored;
+    TAddCounters Counters;
+    // After an add that put something into the catalogue: where the save dialog starts, the folder
+    // that holds the first requested path (a file's folder, a folder's parent).
+    std::filesystem::path SaveFolder;
+};
+
 // Carries out the request text found in FileNameTmp, which is cleared. encrypt: whether files are
 // to be encrypted beyond what the request says (the Scroll Lock light); setAutomaticPassword runs
 // the command that sets the automatic password.
-TRequestOutcome RunChannelRequest(TContainer& container, bool encrypt,
-                                  const std::function<void()>& setAutomaticPassword, TAddCounters& counters);
+TRequestResult RunChannelRequest(TContainer& container, bool encrypt,
+                                 const std::function<void()>& setAutomaticPassword);
 
 }  // namespace pyxa

@@ -111,15 +111,18 @@ protected:
         test::WriteFile(dir / "src/one.pyxa", "container");
     }
 
-    TRequestOutcome Run(const std::string& header, const std::vector<std::string>& paths, bool encrypt = false)
+    TRequestResult Request(const std::string& header, const std::vector<std::string>& paths, bool encrypt = false)
     {
         std::string text = header;
         for (const std::string& path : paths)
             text += "\r\n" + (dir / "src" / path).string();
         container.FileNameTmp = text;
-        TAddCounters counters;
-        return RunChannelRequest(
-            container, encrypt, [this] { ++automaticPasswordAsked; }, counters);
+        return RunChannelRequest(container, encrypt, [this] { ++automaticPasswordAsked; });
+    }
+
+    TRequestOutcome Run(const std::string& header, const std::vector<std::string>& paths, bool encrypt = false)
+    {
+        return Request(header, paths, encrypt).Outcome;
     }
 
     std::vector<std::string> Catalogue()
@@ -197,6 +200,20 @@ TEST_F(ChannelRequestTest, AHeaderAloneOrAnOversizedRequestDoesNothing)
     EXPECT_EQ(Run("FileCount=1|" + std::string(kMaxRequestBytes, 'x'), {"a.txt"}), TRequestOutcome::Ignored);
     EXPECT_TRUE(Catalogue().empty());
     EXPECT_FALSE(container.Modified());
+}
+
+TEST_F(ChannelRequestTest, TheSaveDialogStartsWhereTheFirstPathIs)
+{
+    const std::pair<std::vector<std::string>, fs::path> cases[] = {
+        {{"a.txt", "Tree"}, dir / "src"},       {{"Tree/", "a.txt"}, dir / "src"},
+        {{"Tree/x.txt"}, dir / "src" / "Tree"}, {{"missing.txt", "a.txt"}, dir / "src"},
+        {{"missing.txt"}, fs::path()},
+    };
+    for (const auto& [paths, folder] : cases) {
+        const TRequestResult result = Request("FileCount=2|DefFolder=0|Encrypt=0", paths);
+        EXPECT_EQ(result.Outcome, TRequestOutcome::Added) << paths.front();
+        EXPECT_EQ(result.SaveFolder, folder) << paths.front();
+    }
 }
 
 }  // namespace

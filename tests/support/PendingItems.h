@@ -23,6 +23,12 @@ inline TTreeNode* AddFolderItem(TContainer& container, TTreeNode* parent, const 
     return container.Tree.Add(parent, std::move(item));
 }
 
+// Pending data goes to temporary files instead of memory, for tests that remove or damage them.
+inline void KeepPendingDataInFiles(TContainer& container)
+{
+    container.PendingMemory = std::make_shared<TPendingMemory>(0);
+}
+
 // A pending file of content packed from source (written here) through the pipeline its size
 // chooses. The password is forgotten afterwards: a fresh session has to find it again.
 inline TTreeNode* AddPendingFile(TContainer& container, TTreeNode* parent, const std::filesystem::path& source,

@@ -85,7 +85,7 @@ SaveResult BuildCompressedIndex(TContainer& container, TCompressedIndex& index)
     return SaveResult::Ok;
 }
 
-SaveResult WriteIndexBlock(TFileStream& out, const TCompressedIndex& index)
+SaveResult WriteIndexBlock(TStream& out, const TCompressedIndex& index)
 {
     TFileStream in;
     if (!in.Open(index.File, TFileMode::Read))

@@ -6,6 +6,7 @@
 #include "codecs/Crc32.h"
 #include "container/SaveSteps.h"
 #include "model/StoredData.h"
+#include "support/BufferedWriter.h"
 #include "support/FileUtil.h"
 #include "support/RemoveOnSignal.h"
 #include "support/ScratchFile.h"
@@ -47,21 +48,28 @@ std::optional<uint32_t> CopyWithCrc(TStream& in, TStream& out, int64_t length)
     return ~reg;
 }
 
-// A pending or replaced item: its packed data comes from its temporary file.
-SaveResult CopyPendingItem(TItemInfo& item, TFileStream& out, TPlacedItem& placed)
+// A pending or replaced item: its packed data comes from memory or from its temporary file.
+SaveResult CopyPendingItem(TItemInfo& item, TStream& out, TPlacedItem& placed)
 {
+    placed.BlockCrc = item.TmpCrcFile;
+    if (item.TmpCmpData) {
+        const std::vector<uint8_t>& bytes = item.TmpCmpData->Bytes();
+        const auto length = static_cast<int64_t>(bytes.size());
+        if (!WriteItemBlockHead(out, {length, item.TmpCrcFile}) || !out.Write(bytes.data(), length))
+            return SaveResult::CannotWriteContainer;
+        return SaveResult::Ok;
+    }
     TFileStream in;
     if (!in.Open(item.TmpCmpFile, TFileMode::Read))
         return SaveResult::CannotOpenItemTemporary;
     const int64_t length = in.Size();
     if (!WriteItemBlockHead(out, {length, item.TmpCrcFile}) || in.CopyTo(out, length) != length)
         return SaveResult::CannotWriteContainer;
-    placed.BlockCrc = item.TmpCrcFile;
     return SaveResult::Ok;
 }
 
 // A stored, unchanged item: its block is copied straight from the old container.
-SaveResult CopyStoredItem(TContainer& container, TItemInfo& item, TStream& old, TFileStream& out, TPlacedItem& placed)
+SaveResult CopyStoredItem(TContainer& container, TItemInfo& item, TStream& old, TStream& out, TPlacedItem& placed)
 {
     TItemBlockHead head;
     if (!ReadItemBlockHead(old, item.Index, head)) {
@@ -97,7 +105,7 @@ void ReportProgress(THost& host, size_t i, size_t count)
     host.ProcessMessages();
 }
 
-SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>& nodes, TFileStream& out,
+SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>& nodes, TStream& out,
                            std::vector<TPlacedItem>& placed)
 {
     std::optional<TStoredData> old;
@@ -113,7 +121,7 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
         TItemInfo& item = nodes[i]->Item();
         if (!item.IsFolder) {
             TPlacedItem place {&item, out.Position(), 0};
-            if (!item.TmpCmpFile.empty())
+            if (!item.TmpCmpFile.empty() || item.TmpCmpData)
                 result = CopyPendingItem(item, out, place);
             else if (item.Index > 0)
                 result = CopyStoredItem(container, item, old->Stream(), out, place);
@@ -211,6 +219,7 @@ void CommitPlacedItems(std::vector<TPlacedItem>& placed)
     for (TPlacedItem& place : placed) {
         DeleteFileIfExists(place.Item->TmpCmpFile);
         place.Item->TmpCmpFile.clear();
+        place.Item->TmpCmpData.reset();
         place.Item->Index = place.NewIndex;
         place.Item->TmpCrcFile = place.BlockCrc;
     }
@@ -248,7 +257,8 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
 
     const std::vector<TTreeNode*> nodes = container.Tree.Nodes();
     std::vector<TPlacedItem> placed;
-    if (const SaveResult written = WriteItemBlocks(container, nodes, out, placed); written != SaveResult::Ok) {
+    TBufferedWriter buffered(out);
+    if (const SaveResult written = WriteItemBlocks(container, nodes, buffered, placed); written != SaveResult::Ok) {
         systemError = written == SaveResult::CannotWriteContainer ? errno : 0;
         return written;
     }
@@ -256,8 +266,8 @@ SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterS
     TCompressedIndex index;
     if (const SaveResult built = BuildIndexForNewOffsets(container, placed, index); built != SaveResult::Ok)
         return built;
-    const int64_t indexOffset = out.Position();
-    if (WriteIndexBlock(out, index) != SaveResult::Ok || !out.Seek(kIndexOffsetPosition) ||
+    const int64_t indexOffset = buffered.Position();
+    if (WriteIndexBlock(buffered, index) != SaveResult::Ok || !buffered.Flush() || !out.Seek(kIndexOffsetPosition) ||
         !WriteInt64(out, indexOffset) || !out.Sync()) {
         systemError = errno;
         return SaveResult::CannotWriteContainer;

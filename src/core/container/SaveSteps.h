@@ -22,7 +22,7 @@ public:
 // Writes the index document for the current tree and compresses it, logging any failure.
 SaveResult BuildCompressedIndex(TContainer& container, TCompressedIndex& index);
 // Writes the whole index block at the stream's position.
-SaveResult WriteIndexBlock(TFileStream& out, const TCompressedIndex& index);
+SaveResult WriteIndexBlock(TStream& out, const TCompressedIndex& index);
 
 // Both leave the errno of a failed system call in systemError, for the message.
 SaveResult WriteFullContainer(TContainer& container, const TSaveStepHook& afterStep, int& systemError);

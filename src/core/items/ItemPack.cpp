@@ -22,6 +22,7 @@ struct TPacked {
     bool Encrypted = false;
     std::string Password;  // the one the packed data was encrypted with
     fs::path File;
+    std::shared_ptr<const TPackedBytes> Data;  // the packed data when held in memory instead of File
     uint32_t FileCrc = 0;
 };
 
@@ -33,6 +34,7 @@ void Commit(const TPacked& packed, TItemInfo& item)
     if (packed.Encrypted)
         item.TmpPass = packed.Password;
     item.TmpCmpFile = packed.File;
+    item.TmpCmpData = packed.Data;
     item.TmpCrcFile = packed.FileCrc;
 }
 
@@ -52,6 +54,23 @@ bool ReadContentCrc(const fs::path& source, TPacked& packed)
     packed.Size = file.Size();
     packed.Crc = StreamCrc32(file);
     return file.Position() == packed.Size;
+}
+
+// Packed data stays in memory while the container's budget allows, else it goes to a temporary
+// file. An item beyond the in-memory limit (the file grew while it was read) always takes a file,
+// as unpacking reads such items from files.
+bool KeepPackedData(TContainer& container, std::vector<uint8_t> bytes, TPacked& packed)
+{
+    if (WithinInMemoryLimit(packed.Size)) {
+        packed.Data = HoldPackedBytes(bytes, container.PendingMemory);
+        if (packed.Data)
+            return true;
+    }
+    packed.File = container.NewTempFileName();
+    if (TMemoryStream(std::move(bytes)).SaveToFile(packed.File, TFileMode::CreatePrivate))
+        return true;
+    DeleteFileIfExists(packed.File);
+    return false;
 }
 
 PackResult PackResultOf(CompressFileResult result)
@@ -96,11 +115,8 @@ PackResult PackItemInMemory(TContainer& container, const fs::path& source, const
         packed.Password = key;
     }
     packed.FileCrc = StreamCrc32(*result);
-    packed.File = container.NewTempFileName();
-    if (!result->SaveToFile(packed.File, TFileMode::CreatePrivate)) {
-        DeleteFileIfExists(packed.File);
+    if (!KeepPackedData(container, result->TakeData(), packed))
         return PackResult::CannotCreateTemporary;
-    }
     Commit(packed, *item);
     return PackResult::Ok;
 }

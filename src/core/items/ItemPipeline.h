@@ -1,10 +1,10 @@
 #pragma once
 // The item pipeline. Packing turns a disk file into an item's packed data (the zlib stream of the
-// file, encrypted when a password applies) in a temporary file and fills the item's checksums and
-// encryption state. Unpacking takes the packed data from the container's item block (stored item)
-// or the item's temporary file (pending item), decrypts, decompresses, checks the CRC-32 and puts
-// the file in place. Items within the in-memory limit go through memory streams, larger ones
-// through temporary files in the working folder, so their memory use stays constant.
+// file, encrypted when a password applies), held in memory within the container's budget or in a
+// temporary file, and fills the item's checksums and encryption state. Unpacking takes the packed
+// data from the container's item block (stored item) or the item's pending data, decrypts,
+// decompresses, checks the CRC-32 and puts the file in place. Items within the in-memory limit go through memory
+// streams, larger ones through temporary files in the working folder, so their memory use stays constant.
 
 #include "model/Container.h"
 #include "model/ItemInfo.h"
@@ -33,8 +33,9 @@ int64_t OutputLimit(int64_t size);
 
 // Pack a disk file into the item (a null item gives InvalidItem). An empty password means the
 // automatic password when one is set, else no encryption. The item's Size (the bytes read, which
-// bound what unpacking accepts), Crc, Encrypted, TmpPass, TmpCmpFile and TmpCrcFile change only on
-// success; Index is left to the caller.
+// bound what unpacking accepts), Crc, Encrypted, TmpPass, TmpCmpFile, TmpCmpData and TmpCrcFile
+// change only on success; Index is left to the caller. Only items within the in-memory limit keep
+// their packed data in memory.
 PackResult PackItemInMemory(TContainer& container, const std::filesystem::path& source, const std::string& password,
                             TItemInfo* item);
 PackResult PackItemViaFiles(TContainer& container, const std::filesystem::path& source, const std::string& password,
@@ -42,7 +43,7 @@ PackResult PackItemViaFiles(TContainer& container, const std::filesystem::path& 
 
 // Restores the item to destination. With keepOnCrcError an output whose CRC-32 differs from Crc is
 // still put in place and CrcError returned; otherwise it is removed. A pending or replaced item is
-// read from its temporary file, a stored one from its block. An item within the in-memory limit
+// read from its pending data, a stored one from its block. An item within the in-memory limit
 // replaces a destination file that may be written (owner write permission); a larger item never
 // replaces an existing destination (CannotSaveOutput).
 UnpackResult UnpackItem(TContainer& container, TItemInfo& item, const std::filesystem::path& destination,

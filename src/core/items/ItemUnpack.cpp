@@ -22,12 +22,16 @@ UnpackResult UnpackResultOf(DecodeResult result)
     return UnpackResult::CannotDecompress;
 }
 
-// A stored item is read from its block; a pending or replaced one from its temporary file, which
-// holds its newest content.
+// A stored item is read from its block; a pending or replaced one from its packed data in memory
+// or its temporary file, which hold its newest content.
 UnpackResult ReadPackedData(TContainer& container, TItemInfo& item, TMemoryStream& packed)
 {
     if (item.IsStored())
         return CopyItemBlockToStream(container, item, &packed, false);
+    if (item.TmpCmpData) {
+        packed = TMemoryStream(item.TmpCmpData->Bytes());
+        return UnpackResult::Ok;
+    }
     if (!FileExists(item.TmpCmpFile) || !packed.LoadFromFile(item.TmpCmpFile))
         return UnpackResult::TemporaryNotFound;
     return UnpackResult::Ok;

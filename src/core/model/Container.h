@@ -3,11 +3,13 @@
 // node, the automatic password, the read-only lock and the working folder.
 
 #include "model/Catalogue.h"
+#include "model/PendingMemory.h"
 #include "support/HeldFile.h"
 #include "support/Host.h"
 #include "support/WorkingFolder.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace pyxa {
@@ -33,6 +35,8 @@ public:
     // from it, and its stamp tells whether another program changed the file since. Opening and
     // saving set it, closing the catalogue lets go of it; renaming keeps it.
     THeldFile Source;
+    // What the packed data its pending items keep in memory may take.
+    std::shared_ptr<TPendingMemory> PendingMemory = std::make_shared<TPendingMemory>(kPendingMemoryLimit);
 
     // Records a change; (false, false) clears both flags. A set flag is never cleared alone.
     void SetModified(bool statusInd, bool statusDat);

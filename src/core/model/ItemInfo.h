@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace pyxa {
+
+class TPackedBytes;
 
 struct TItemInfo {
     std::string Name;
@@ -18,14 +21,15 @@ struct TItemInfo {
     std::string Comments;
     int32_t Color = 0;  // 0x00BBGGRR
     int32_t Icon = 0;
-    bool Encrypted = false;            // files: encrypted stream; folders: access-restricted
-    int64_t Index = -1;                // offset of the data block; -1 while pending
-    uint32_t Crc = 0;                  // CRC-32 of the content before packing
-    std::filesystem::path TmpCmpFile;  // packed data of a pending or replaced item
-    uint32_t TmpCrcFile = 0;           // CRC-32 of the packed data
-    std::string TmpPass;               // folders: access password; files: last working password
+    bool Encrypted = false;                          // files: encrypted stream; folders: access-restricted
+    int64_t Index = -1;                              // offset of the data block; -1 while pending
+    uint32_t Crc = 0;                                // CRC-32 of the content before packing
+    std::filesystem::path TmpCmpFile;                // packed data of a pending or replaced item
+    std::shared_ptr<const TPackedBytes> TmpCmpData;  // or that data held in memory instead
+    uint32_t TmpCrcFile = 0;                         // CRC-32 of the packed data
+    std::string TmpPass;                             // folders: access password; files: last working password
 
-    bool IsStored() const { return !IsFolder && Index > 0 && TmpCmpFile.empty(); }
+    bool IsStored() const { return !IsFolder && Index > 0 && TmpCmpFile.empty() && !TmpCmpData; }
 };
 
 }  // namespace pyxa

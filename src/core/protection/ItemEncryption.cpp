@@ -20,13 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The packed data of an item as it is now: a copy of a stored item's block, checked against the
-// block's CRC-32 and deleted after use, or the temporary file of a pending or replaced item, which
-// is the item's only data and stays.
+// The packed data of an item as it is now, as a file: a copy of a stored item's block, checked
+// against the block's CRC-32, or of a pending item's data held in memory, deleted after use; or the
+// temporary file of a pending or replaced item, which is the item's only data and stays.
 class TPackedSource {
 public:
     UnpackResult Take(const TContainer& container, const TItemInfo& item)
     {
+        if (item.TmpCmpData)
+            return CopyHeldData(container, *item.TmpCmpData);
         if (!item.IsStored()) {
             FPath = item.TmpCmpFile;
             return FileExists(FPath) ? UnpackResult::Ok : UnpackResult::TemporaryNotFound;
@@ -38,6 +40,17 @@ public:
     const fs::path& Path() const { return FPath; }
 
 private:
+    UnpackResult CopyHeldData(const TContainer& container, const TPackedBytes& data)
+    {
+        FCopy.emplace(container.NewTempFileName());
+        FPath = FCopy->Path();
+        TFileStream copy;
+        const auto& bytes = data.Bytes();
+        const bool written = copy.Open(FPath, TFileMode::CreatePrivate) &&
+                             copy.Write(bytes.data(), static_cast<int64_t>(bytes.size())) && copy.Close();
+        return written ? UnpackResult::Ok : UnpackResult::CannotCreateTemporary;
+    }
+
     fs::path FPath;
     std::optional<TScratchFile> FCopy;
 };
@@ -61,6 +74,7 @@ void ReplacePackedData(TItemInfo& item, TScratchFile& packed, uint32_t packedCrc
 {
     const fs::path former = item.TmpCmpFile;
     item.TmpCmpFile = packed.Release();
+    item.TmpCmpData.reset();
     item.TmpCrcFile = packedCrc;
     if (!former.empty())
         DeleteFileIfExists(former);

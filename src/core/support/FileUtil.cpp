@@ -27,6 +27,14 @@ TDateTime FileDateOf(const std::filesystem::path& path)
     return LocalDateTimeOf(timespec {info.st_mtim.tv_sec, 0});
 }
 
+std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return TFileFacts {info.st_size, LocalDateTimeOf(timespec {info.st_mtim.tv_sec, 0})};
+}
+
 bool SetFileDate(const std::filesystem::path& path, TDateTime date)
 {
     timespec moment {};

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace pyxa {
 
@@ -14,6 +15,12 @@ bool FileExists(const std::filesystem::path& path);
 int64_t FileSizeOf(const std::filesystem::path& path);
 // Local last-modification date-time of a file, to the second; -1 when it cannot be found.
 TDateTime FileDateOf(const std::filesystem::path& path);
+// Size and date of a regular file (or a link to one), read at once; nothing when there is none.
+struct TFileFacts {
+    int64_t Size = 0;
+    TDateTime Date = 0;
+};
+std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path);
 // Sets only the file's last-write time to a local date-time; false when the date cannot be
 // converted or the time cannot be set.
 bool SetFileDate(const std::filesystem::path& path, TDateTime date);

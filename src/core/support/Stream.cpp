@@ -98,6 +98,13 @@ bool TMemoryStream::Seek(int64_t position)
     return true;
 }
 
+std::vector<uint8_t> TMemoryStream::TakeData()
+{
+    std::vector<uint8_t> data = std::move(FData);
+    Clear();
+    return data;
+}
+
 void TMemoryStream::Clear()
 {
     FData.clear();

@@ -50,6 +50,8 @@ public:
 
     void Clear();
     const std::vector<uint8_t>& Data() const { return FData; }
+    // Hands the bytes over without copying them and leaves the stream empty.
+    std::vector<uint8_t> TakeData();
     bool LoadFromFile(const std::filesystem::path& path);
     bool SaveToFile(const std::filesystem::path& path, TFileMode mode) const;
 

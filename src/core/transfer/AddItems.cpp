@@ -105,13 +105,14 @@ std::vector<fs::path> ListFolder(const fs::path& folder, bool wantSubfolders)
 {
     std::vector<fs::path> entries;
     std::error_code error;
+    // The entry's own type comes with the listing on most file systems; only links are looked up.
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code statusError;
-        const fs::file_status own = it->symlink_status(statusError);
+        const bool link = it->is_symlink(statusError);
         if (wantSubfolders) {
-            if (fs::is_directory(own))
+            if (!link && it->is_directory(statusError))
                 entries.push_back(it->path());
-        } else if (fs::is_regular_file(it->status(statusError)) && !fs::is_directory(own)) {
+        } else if (it->is_regular_file(statusError)) {
             entries.push_back(it->path());
         }
     }

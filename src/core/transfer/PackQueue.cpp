@@ -10,14 +10,15 @@ namespace fs = std::filesystem;
 TPackedFile PackDiskFile(TContainer& container, const fs::path& file)
 {
     TPackedFile packed;
-    packed.WasFile = FileExists(file);
+    const std::optional<TFileFacts> facts = RegularFileFacts(file);
+    packed.WasFile = facts.has_value();
     if (!packed.WasFile)
         return packed;
     packed.Item = std::make_unique<TItemInfo>();
     TItemInfo& item = *packed.Item;
     item.Name = file.filename().string();
-    item.Size = FileSizeOf(file);
-    item.Original = TDateTimeZ {FileDateOf(file), LocalUtcOffset(), true};
+    item.Size = facts->Size;
+    item.Original = TDateTimeZ {facts->Date, LocalUtcOffset(), true};
     packed.Result = WithinInMemoryLimit(item.Size) ? PackItemInMemory(container, file, "", &item)
                                                    : PackItemViaFiles(container, file, "", &item);
     return packed;

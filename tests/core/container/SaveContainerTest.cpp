@@ -6,6 +6,7 @@
 #include "support/FakeHost.h"
 #include "support/FileUtil.h"
 #include "support/Stream.h"
+#include "support/StreamBytes.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -323,7 +324,8 @@ TEST_F(SaveTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink)
 TEST_F(SaveTest, FailedSavesNameTheSystemsReason)
 {
     MakeStoredContainer();
-    AddPending(nullptr, "d.txt", std::string(3000, 'd'));
+    // More than the save buffers, so that the disk fills while the items are written.
+    AddPending(nullptr, "d.txt", test::RandomBytes(3 << 20, 7));
     FailFileWritesAfter(100);
     EXPECT_EQ(SaveContainer(container, false), SaveResult::CannotWriteContainer);
     FailFileWritesAfter(-1);

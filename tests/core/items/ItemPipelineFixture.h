@@ -9,6 +9,7 @@
 #include "support/ContainerBytes.h"
 #include "support/CryptBytes.h"
 #include "support/FakeHost.h"
+#include "support/PendingItems.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ protected:
     ItemPipelineFixture() : Container(Host)
     {
         Container.WorkingFolder.Create(Dir.Path());
+        // The pending items' temporary files are read back and damaged here.
+        KeepPendingDataInFiles(Container);
         fs::create_directory(Destination().parent_path());
     }
 

@@ -8,6 +8,7 @@
 #include "support/CryptBytes.h"
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
+#include "support/PendingItems.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,12 @@ std::string Worded(std::string text, TDirection direction)
 
 class EncryptionRunsTest : public ::testing::Test {
 protected:
-    EncryptionRunsTest() { Container.WorkingFolder.Create(Dir.Path()); }
+    // The pending items' temporary files are read back and damaged here.
+    EncryptionRunsTest()
+    {
+        Container.WorkingFolder.Create(Dir.Path());
+        test::KeepPendingDataInFiles(Container);
+    }
     ~EncryptionRunsTest() override { FailFileWritesAfter(-1); }
 
     fs::path Archive() const { return Dir / "box.pyxa"; }

@@ -54,7 +54,8 @@ TEST_F(AddItemsTest, FilesArePackedPendingAndNamedUniquely)
         << "the disk tells names apart by case, so only the same name counts up";
     const TItemInfo& item = container.Tree.TopLevel(0)->Item();
     EXPECT_EQ(item.Index, -1);
-    EXPECT_TRUE(fs::exists(item.TmpCmpFile));
+    EXPECT_TRUE(item.TmpCmpData) << "small packed data waits in memory";
+    EXPECT_TRUE(item.TmpCmpFile.empty());
     EXPECT_EQ(item.Size, 5);
     EXPECT_TRUE(item.Added.Exists);
     EXPECT_TRUE(item.Original.Exists);

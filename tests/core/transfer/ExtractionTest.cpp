@@ -265,7 +265,10 @@ struct FailureCase {
     LoggedEntry Expected;
 };
 
-class ExtractionFailureTest : public ExtractionTest, public ::testing::WithParamInterface<FailureCase> {};
+class ExtractionFailureTest : public ExtractionTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    ExtractionFailureTest() { test::KeepPendingDataInFiles(Container); }
+};
 
 // A failed file is logged with its name and left out; the walk goes on with the next one.
 TEST_P(ExtractionFailureTest, IsLoggedAndTheNextFileIsStillExtracted)
@@ -626,6 +629,7 @@ namespace {
 // Files are finished on worker threads; what the user reads must not show it.
 TEST_F(ExtractionTest, ManyFilesReportInCatalogueOrder)
 {
+    test::KeepPendingDataInFiles(Container);
     TTreeNode* folder = AddFolder(nullptr, "Many");
     std::vector<LoggedEntry> expected {{"Extracting", "All files", liInformation, false, false}};
     std::vector<fs::path> failed;

@@ -202,6 +202,7 @@ TEST_F(ShellExecTest, AnEncryptedItemAsksItsPasswordAndIsStoredAgainUnderIt)
 
 TEST_F(ShellExecTest, AFailedRestoreIsLoggedAndLeavesNothing)
 {
+    test::KeepPendingDataInFiles(Container);
     TTreeNode* node = AddFile(nullptr, "a.txt", "alpha");
     fs::remove(node->Item().TmpCmpFile);
 

@@ -1,5 +1,8 @@
 #include "format/Layout.h"
 
+#include <algorithm>
+#include <array>
+
 namespace pyxa {
 
 TSignature BlockSignature(TBlockKind kind)
@@ -80,20 +83,53 @@ bool WriteUInt32(TStream& stream, uint32_t value)
     return stream.Write(bytes, 4);
 }
 
+namespace {
+
+bool HasSignature(const uint8_t* bytes, TBlockKind kind)
+{
+    const TSignature expected = BlockSignature(kind);
+    return std::equal(expected.begin(), expected.end(), bytes);
+}
+
+// Reads up to count bytes, fewer only at the end of the stream; gives the number read.
+int64_t ReadUpTo(TStream& stream, uint8_t* buffer, int64_t count)
+{
+    int64_t total = 0;
+    while (total < count) {
+        const int64_t got = stream.Read(buffer + total, count - total);
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+}  // namespace
+
+// Each head is read at once: extracting many small items reads one per item.
 THeaderCheck ReadContainerHeader(TStream& stream, int64_t& indexOffset)
 {
-    if (!stream.Seek(0) || !ReadSignature(stream, TBlockKind::Header))
+    std::array<uint8_t, kHeaderSize> bytes {};
+    const int64_t got = stream.Seek(0) ? ReadUpTo(stream, bytes.data(), kHeaderSize) : 0;
+    if (got < kSignatureSize || !HasSignature(bytes.data(), TBlockKind::Header))
         return THeaderCheck::BadSignature;
-    if (!ReadInt64(stream, indexOffset) || indexOffset < kHeaderSize || indexOffset >= stream.Size())
+    if (got < kHeaderSize)
+        return THeaderCheck::BadIndexOffset;
+    indexOffset = GetInt64(bytes.data() + kSignatureSize);
+    if (indexOffset < kHeaderSize || indexOffset >= stream.Size())
         return THeaderCheck::BadIndexOffset;
     return THeaderCheck::Ok;
 }
 
 bool ReadItemBlockHead(TStream& stream, int64_t offset, TItemBlockHead& head)
 {
-    return offset >= kHeaderSize && stream.Seek(offset) && ReadSignature(stream, TBlockKind::Item) &&
-           ReadInt64(stream, head.Length) && ReadUInt32(stream, head.Crc) && head.Length >= 0 &&
-           head.Length <= stream.Size() - stream.Position();
+    std::array<uint8_t, kItemBlockHeaderSize> bytes {};
+    if (offset < kHeaderSize || !stream.Seek(offset) || !stream.ReadExact(bytes.data(), kItemBlockHeaderSize) ||
+        !HasSignature(bytes.data(), TBlockKind::Item))
+        return false;
+    head.Length = GetInt64(bytes.data() + kSignatureSize);
+    head.Crc = GetUInt32(bytes.data() + kSignatureSize + 8);
+    return head.Length >= 0 && head.Length <= stream.Size() - stream.Position();
 }
 
 bool WriteItemBlockHead(TStream& stream, const TItemBlockHead& head)

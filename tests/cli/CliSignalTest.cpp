@@ -157,8 +157,8 @@ TEST_P(CliSignal, WhileWaitingForThePasswordFileLeavesNoWorkingFolder)
     EXPECT_EQ(EntryCount(TempBase()), 0u);
 }
 
-// The test command unpacks "plain.txt" into its test folder, then asks for the password of
-// "secret.txt": stopped there, the unpacked copy must not stay behind.
+// The test command checks "plain.txt", then asks for the password of "secret.txt": stopped there,
+// nothing of the test may stay behind.
 TEST_P(CliSignal, DuringAnIntegrityTestLeavesNoUnpackedCopy)
 {
     WriteFile(Dir / "plain.txt", "words in the clear");
@@ -175,8 +175,7 @@ TEST_P(CliSignal, DuringAnIntegrityTestLeavesNoUnpackedCopy)
     ASSERT_TRUE(ReadUntil(terminal.Master(), "Enter password: "));
     ASSERT_EQ(EntryCount(TempBase()), 1u);
     const fs::path testFolder = fs::directory_iterator(TempBase())->path() / "~Test";
-    ASSERT_EQ(EntryCount(testFolder), 1u);
-    EXPECT_EQ(ReadFile(fs::directory_iterator(testFolder)->path()), "words in the clear");
+    EXPECT_EQ(EntryCount(testFolder), 0u) << "a small item is checked in memory";
 
     StopAndCheck(child);
 

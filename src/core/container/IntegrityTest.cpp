@@ -104,15 +104,24 @@ void ShowProgress(THost& host, size_t index, size_t count, const std::string& na
     host.ProcessMessages();
 }
 
-// Unpacks one file item into the test folder as extraction would; true when it came out whole.
+// Unpacks one file item as extraction would. What fits in memory is checked there; only larger
+// items are written to the test folder, so that testing many small items costs no file each.
+UnpackResult UnpackForTest(TContainer& container, TItemInfo& item, TUnpackedCopies& copies)
+{
+    if (WithinInMemoryLimit(item.Size))
+        return CheckItemInMemory(container, item);
+    const fs::path copy = NewTempFileName(container.WorkingFolder.TestFolder());
+    copies.Add(copy);
+    return UnpackItem(container, item, copy, false);
+}
+
+// Tests one file item and logs what is wrong with it; true when it came out whole.
 bool TestItem(TContainer& container, TTreeNode& node, TUnpackedCopies& copies, const TItemPaths& paths,
               size_t pathLength)
 {
     const fs::path testFolder = container.WorkingFolder.TestFolder();
-    const fs::path copy = NewTempFileName(testFolder);
-    copies.Add(copy);
     TItemInfo& item = node.Item();
-    const UnpackResult result = UnpackItem(container, item, copy, false);
+    const UnpackResult result = UnpackForTest(container, item, copies);
     if (result != UnpackResult::Ok)
         container.Host.Display(ResultMessage(result), item.Name, ResultIcon(result), false, true);
     if (pathLength + Utf8ToUtf16(testFolder.string()).size() + kPathReserve > kPathLengthLimit)

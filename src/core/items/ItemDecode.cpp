@@ -149,10 +149,8 @@ DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemorySt
     return decrypted;
 }
 
-DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
-                              const fs::path& destination, std::optional<TDateTime> date)
+DecodeResult InflateChecked(TMemoryStream& compressed, int64_t size, uint32_t crc, TMemoryStream& content)
 {
-    TMemoryStream content;
     TInflated inflated;
     // A known size lets the output go straight into a buffer of that size; an unknown one leaves
     // zlib to grow the output up to the bound.
@@ -161,7 +159,16 @@ DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t 
                   : DecompressStreamWithin(&compressed, &content, OutputLimit(size), inflated);
     if (inflatedResult != CompressStreamResult::Ok)
         return DecodeResult::CannotDecompress;
-    DecodeResult result = inflated.Crc == crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
+    return inflated.Crc == crc ? DecodeResult::Ok : DecodeResult::CrcMismatch;
+}
+
+DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
+                              const fs::path& destination, std::optional<TDateTime> date)
+{
+    TMemoryStream content;
+    DecodeResult result = InflateChecked(compressed, size, crc, content);
+    if (result == DecodeResult::CannotDecompress)
+        return result;
     if (Deliverable(result, keepOnCrcError) && !WriteIntoPlace(content, destination, date))
         result = DecodeResult::CannotSave;
     return result;

@@ -63,6 +63,9 @@ struct TPreparedUnpack {
 TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item);
 UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const std::filesystem::path& destination,
                                   bool keepOnCrcError);
+// Unpacks an item within the in-memory limit as UnpackItem would, but only checks what comes out
+// instead of putting it anywhere.
+UnpackResult CheckItemInMemory(TContainer& container, TItemInfo& item);
 
 // Copy the packed data of the item's block out of the container into a new file (which must not
 // exist) or into a stream at its position (the stream is set to 0 at the end). Results 0 to -6;
@@ -92,6 +95,9 @@ DecodeResult DecodeItemFile(TContainer& container, TItemInfo& item, const std::f
 // The stream form, in two halves: decrypting in place when the item is encrypted, then
 // decompressing, checking and writing, which needs neither the container nor the host.
 DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemoryStream& packed);
+// Decompresses within the bound of size and checks the content's CRC-32 (Ok, CannotDecompress or
+// CrcMismatch); content holds what came out.
+DecodeResult InflateChecked(TMemoryStream& compressed, int64_t size, uint32_t crc, TMemoryStream& content);
 DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
                               const std::filesystem::path& destination, std::optional<TDateTime> date);
 

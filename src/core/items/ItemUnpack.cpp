@@ -78,6 +78,15 @@ UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const fs::path& des
         InflateIntoPlace(prepared.Compressed, prepared.Size, prepared.Crc, keepOnCrcError, destination, prepared.Date));
 }
 
+UnpackResult CheckItemInMemory(TContainer& container, TItemInfo& item)
+{
+    TPreparedUnpack prepared = PrepareInMemoryUnpack(container, item);
+    if (prepared.Result != UnpackResult::Ok)
+        return prepared.Result;
+    TMemoryStream content;
+    return UnpackResultOf(InflateChecked(prepared.Compressed, prepared.Size, prepared.Crc, content));
+}
+
 bool WithinInMemoryLimit(int64_t size)
 {
     return size <= kInMemoryLimit;

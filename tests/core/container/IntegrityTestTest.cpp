@@ -1,10 +1,12 @@
 #include "codecs/AesLib.h"
 #include "container/IntegrityTest.h"
 #include "container/OpenContainer.h"
+#include "items/ItemPipeline.h"
 #include "support/ContainerBytes.h"
 #include "support/CryptBytes.h"
 #include "support/FakeHost.h"
 #include "support/NamedCase.h"
+#include "support/Stream.h"
 #include "support/TempDir.h"
 #include "support/Utf16.h"
 
@@ -59,6 +61,12 @@ public:
     ContainerBuilder& Plain(const std::string& name, const std::string& content)
     {
         return Stored(name, ZlibCompress(content), ZlibCrc(content), content.size());
+    }
+    // A file whose index entry claims more than the in-memory limit, so that it is tested through a
+    // copy in the test folder; its content stays small.
+    ContainerBuilder& Large(const std::string& name, const std::string& content)
+    {
+        return Stored(name, ZlibCompress(content), ZlibCrc(content), static_cast<size_t>(kInMemoryLimit) + 1);
     }
     ContainerBuilder& Secret(const std::string& name, const std::string& content, const std::string& password)
     {
@@ -262,6 +270,25 @@ TEST_F(IntegrityTestTest, WellFormedContainerPassesAndLeavesNoCopies)
     EXPECT_EQ(TestFolderFiles(), 0u);
     EXPECT_EQ(test::ReadFile(Archive), before);
     EXPECT_FALSE(Container.Modified());
+}
+
+// Items that fit in memory are checked there: a full disk under the working folder does not make
+// a sound container fail its test.
+TEST_F(IntegrityTestTest, SmallItemsAreCheckedWithoutWritingAnyFile)
+{
+    ContainerBuilder builder;
+    builder.Plain("a.txt", Content(1)).Secret("b.txt", Content(2), "pw");
+    Open(builder.Bytes());
+    Host.PasswordAnswers.push_back({true, "pw", false});
+    Host.BoxAnswers.push_back(mrOK);
+
+    FailFileWritesAfter(0);
+    const TIntegrityOutcome outcome = TestPyxaFile(Container);
+    FailFileWritesAfter(-1);
+
+    EXPECT_TRUE(outcome.Passed());
+    EXPECT_TRUE(LoggedWithIcon(liError).empty());
+    EXPECT_EQ(TestFolderFiles(), 0u);
 }
 
 TEST_F(IntegrityTestTest, ContainerWithoutFilesPasses)
@@ -475,7 +502,7 @@ TEST(IntegrityCopies, AtMostTwentyExistAtATime)
     container.WorkingFolder.Create(dir.Path());
     ContainerBuilder builder;
     for (int i = 0; i < 45; ++i)
-        builder.Plain("f" + std::to_string(i), Content(i));
+        builder.Large("f" + std::to_string(i), Content(i));
     test::WriteFile(dir / "box.pyxa", builder.Bytes());
     ASSERT_EQ(ReadContainer(container, dir / "box.pyxa"), OpenResult::Ok);
     host.Folder = container.WorkingFolder.TestFolder();

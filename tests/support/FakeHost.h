@@ -22,6 +22,12 @@ struct LoggedEntry {
     bool ShowLog = false;
 };
 
+struct ProgressReport {
+    TProgressPhase Phase = TProgressPhase::Adding;
+    int64_t Done = 0;
+    int64_t Total = 0;
+};
+
 struct ShownBox {
     std::string Instruction;
     std::string Content;
@@ -36,6 +42,10 @@ public:
         Log.push_back({text, fileName, icon, popupMsg, showLog});
     }
     void SetStatusText(const std::string& text) override { Status.push_back(text); }
+    void ReportProgress(TProgressPhase phase, int64_t doneBytes, int64_t totalBytes) override
+    {
+        Progress.push_back({phase, doneBytes, totalBytes});
+    }
     int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override
     {
         Boxes.push_back({instruction, content, icon, buttons});
@@ -87,6 +97,7 @@ public:
 
     std::vector<LoggedEntry> Log;
     std::vector<std::string> Status;
+    std::vector<ProgressReport> Progress;
     std::vector<ShownBox> Boxes;
     std::deque<int> BoxAnswers;  // mrNone: the user closes the box
     std::vector<TPasswordRequest> PasswordRequests;

@@ -1,6 +1,7 @@
 #include "container/IntegrityTest.h"
 
 #include "items/ItemPipeline.h"
+#include "support/ByteProgress.h"
 #include "support/FileUtil.h"
 #include "support/Utf16.h"
 
@@ -140,6 +141,7 @@ int TestFiles(TContainer& container)
     container.Extracting = true;
     int errors = 0;
     TItemPaths paths;
+    TByteProgress progress(host, TProgressPhase::Testing, FileBytes(nodes));
     for (size_t i = 0; i < nodes.size() && !host.CancelRequested(); ++i) {
         TTreeNode& node = *nodes[i];
         const size_t pathLength = paths.Measure(node);
@@ -148,6 +150,7 @@ int TestFiles(TContainer& container)
                 ShowProgress(host, i, nodes.size(), node.Item().Name);
             if (!TestItem(container, node, copies, paths, pathLength))
                 ++errors;
+            progress.Add(node.Item().Size);
         }
         if (copies.Full())
             copies.DeleteAll();

@@ -7,6 +7,7 @@
 #include "container/SaveSteps.h"
 #include "model/StoredData.h"
 #include "support/BufferedWriter.h"
+#include "support/ByteProgress.h"
 #include "support/FileUtil.h"
 #include "support/RemoveOnSignal.h"
 #include "support/ScratchFile.h"
@@ -116,6 +117,7 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
             return SaveResult::CannotOpenContainer;
     }
     container.Host.Display("Saving " + std::to_string(nodes.size()) + " items", "", liInformation, false, false);
+    TByteProgress progress(container.Host, TProgressPhase::Saving, FileBytes(nodes));
     SaveResult result = SaveResult::Ok;
     for (size_t i = 0; i < nodes.size() && result == SaveResult::Ok; ++i) {
         TItemInfo& item = nodes[i]->Item();
@@ -130,6 +132,7 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
             if (result == SaveResult::CannotOpenItemTemporary)
                 container.Host.Display(ResultMessage(result), item.Name, liError, false, true);
             placed.push_back(place);
+            progress.Add(item.Size);
         }
         ReportProgress(container.Host, i, nodes.size());
     }

@@ -230,6 +230,16 @@ int SubtreeCount(const TTreeNode* node)
     return count;
 }
 
+int64_t FileBytes(const std::vector<TTreeNode*>& nodes)
+{
+    int64_t bytes = 0;
+    for (const TTreeNode* node : nodes) {
+        if (!node->IsFolder())
+            bytes += node->Item().Size;
+    }
+    return bytes;
+}
+
 std::string ItemPath(const TTreeNode* stop, const TTreeNode* node, bool excludeStop, char separator)
 {
     std::string path;

@@ -128,6 +128,8 @@ std::vector<const TTreeNode*> SubtreeNodes(const TTreeNode* node);
 bool IsInBranch(const TTreeNode* node, const TTreeNode* ancestor);
 // Number of nodes in the subtree of node, node included.
 int SubtreeCount(const TTreeNode* node);
+// The sizes of the file items among nodes, added up.
+int64_t FileBytes(const std::vector<TTreeNode*>& nodes);
 
 // Path of node relative to stop: each folder contributes its text and a separator in front of the
 // path built so far, a file its text. With excludeStop the walk ends before stop, otherwise after it.

@@ -5,6 +5,7 @@
 #include "protection/EncryptionRuns.h"
 
 #include "protection/FolderRestriction.h"
+#include "support/ByteProgress.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct TRunKind {
     const char* FolderSkipped;
     const char* OneDone;
     const char* ManyDone;
+    TProgressPhase Phase;
     TStepOutcome (*Step)(TContainer&, TItemInfo&, const std::string&);
 };
 
@@ -51,12 +53,14 @@ constexpr TRunKind kEncryptRun {"Encrypting file/s",
                                 "This folder has not been encrypted",
                                 "File encrypted.",
                                 " files successfully encrypted.",
+                                TProgressPhase::Encrypting,
                                 EncryptStep};
 constexpr TRunKind kDecryptRun {"Decrypting file/s",
                                 "Decrypting \"",
                                 "This folder has not been decrypted",
                                 "File decrypted.",
                                 " files successfully decrypted.",
+                                TProgressPhase::Decrypting,
                                 DecryptStep};
 
 bool IsClosedRestrictedFolder(const TTreeNode& node)
@@ -74,13 +78,14 @@ bool Entered(TContainer& container, TTreeNode& folder, const TFolderOpener& open
 }
 
 void ProcessFile(TContainer& container, TItemInfo& item, const std::string& password, const TRunKind& kind,
-                 TCryptRunTotals& totals)
+                 TCryptRunTotals& totals, TByteProgress& progress)
 {
     THost& host = container.Host;
     host.SetStatusText(kind.Working + item.Name + "\", please wait...");
     host.ProcessMessages();
     const TStepOutcome outcome = kind.Step(container, item, password);
     ++totals.Processed;
+    progress.Add(item.Size);
     if (outcome.Done)
         ++totals.Done;
     else if (!outcome.Message.empty())
@@ -114,6 +119,7 @@ TCryptRunTotals RunOverItems(TContainer& container, TTreeNode* start, const std:
     host.Display(kind.Starting, start ? start->Text() : "All files", liInformation, false, false);
     host.SetBusy(true, true);
     const std::vector<TTreeNode*> nodes = start ? SubtreeNodes(start) : container.Tree.Nodes();
+    TByteProgress progress(host, kind.Phase, FileBytes(nodes));
     for (size_t i = 0; i < nodes.size() && !host.CancelRequested();) {
         TTreeNode& node = *nodes[i];
         if (IsClosedRestrictedFolder(node) && !Entered(container, node, openFolder)) {
@@ -122,7 +128,7 @@ TCryptRunTotals RunOverItems(TContainer& container, TTreeNode* start, const std:
             continue;
         }
         if (!node.IsFolder())
-            ProcessFile(container, node.Item(), password, kind, totals);
+            ProcessFile(container, node.Item(), password, kind, totals, progress);
         ++i;
     }
     totals.Cancelled = host.CancelRequested();

@@ -5,6 +5,7 @@
 
 #include "support/TextCompare.h"
 
+#include <cstdint>
 #include <string>
 
 namespace pyxa {
@@ -67,6 +68,16 @@ enum class TChangedOnDiskAnswer {
     SaveAs,     // keep it, and save this catalogue under another name
 };
 
+// The long runs whose bytes a front end may count.
+enum class TProgressPhase {
+    Adding,
+    Saving,
+    Extracting,
+    Testing,
+    Encrypting,
+    Decrypting,
+};
+
 class THost {
 public:
     virtual ~THost() = default;
@@ -86,6 +97,14 @@ public:
     {
         (void)fileName;
         return TChangedOnDiskAnswer::Cancel;
+    }
+    // The bytes of a run's items finished so far, reported at the start of the run and as items
+    // finish; called often, so it must stay cheap. The window follows runs by their status texts.
+    virtual void ReportProgress(TProgressPhase phase, int64_t doneBytes, int64_t totalBytes)
+    {
+        (void)phase;
+        (void)doneBytes;
+        (void)totalBytes;
     }
     // Lets the front end's event loop run once.
     virtual void ProcessMessages() = 0;

@@ -4,9 +4,13 @@
 #include "editing/NameRules.h"
 #include "editing/Sort.h"
 #include "items/ItemPipeline.h"
+#include "support/ByteProgress.h"
 #include "support/FileUtil.h"
 #include "support/SizeText.h"
 #include "transfer/PackQueue.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace pyxa {
 
@@ -59,6 +63,22 @@ std::vector<fs::path> FilesOf(const std::vector<TAddStep>& steps)
             files.push_back(step.Path);
     }
     return files;
+}
+
+// The files' sizes as the run starts, in list order; each file counts with this size when its
+// turn ends, so that a run that handles every file ends with all of its bytes done.
+std::vector<int64_t> DiskSizes(const std::vector<fs::path>& files)
+{
+    std::vector<int64_t> sizes;
+    sizes.reserve(files.size());
+    for (const fs::path& file : files)
+        sizes.push_back(std::max<int64_t>(FileSizeOf(file), 0));
+    return sizes;
+}
+
+int64_t Sum(const std::vector<int64_t>& sizes)
+{
+    return std::accumulate(sizes.begin(), sizes.end(), int64_t {0});
 }
 
 // Puts a packed file into the catalogue under target, or logs why it could not be packed.
@@ -132,7 +152,10 @@ TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const fs::pa
         return nullptr;
     const fs::path folder = source.has_filename() ? source : source.parent_path();
     const std::vector<TAddStep> steps = PlanFolder(folder);
-    TPackQueue queue(container, FilesOf(steps), CompressionThreads());
+    std::vector<fs::path> files = FilesOf(steps);
+    const std::vector<int64_t> sizes = DiskSizes(files);
+    TByteProgress progress(container.Host, TProgressPhase::Adding, Sum(sizes));
+    TPackQueue queue(container, std::move(files), CompressionThreads());
 
     std::vector<TTreeNode*> nodes(steps.size(), nullptr);
     nodes[0] = AddFolderNode(container.Tree, target, CleanItemName(folder.filename().string()));
@@ -147,6 +170,7 @@ TTreeNode* AddFolderItems(TContainer& container, TTreeNode* target, const fs::pa
         } else {
             ++counters.FilesFound;
             Count(counters, AddPackedFile(container, parent, queue.Next()));
+            progress.Add(sizes[static_cast<size_t>(counters.FilesFound) - 1]);
         }
     }
     TTreeNode* top = nodes[0];
@@ -174,10 +198,13 @@ TTreeNode* AddFiles(TContainer& container, TTreeNode* target, const std::vector<
     host.Display(files.size() == 1 ? "Adding file" : "Adding files", "", liInformation, false, false);
     host.SetBusy(true, true);
     TTreeNode* last = nullptr;
+    const std::vector<int64_t> sizes = DiskSizes(files);
+    TByteProgress progress(host, TProgressPhase::Adding, Sum(sizes));
     TPackQueue queue(container, files, CompressionThreads());
     for (size_t i = 0; i < files.size(); ++i) {
         last = AddPackedFile(container, target, queue.Next());
         Count(counters, last);
+        progress.Add(sizes[i]);
         if (host.CancelRequested())
             break;
     }

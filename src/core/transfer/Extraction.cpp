@@ -3,6 +3,7 @@
 #include "codecs/ParallelDeflate.h"
 #include "items/ItemPipeline.h"
 #include "protection/FolderRestriction.h"
+#include "support/ByteProgress.h"
 #include "transfer/ExtractionPath.h"
 #include "transfer/Folders.h"
 #include "transfer/UnpackQueue.h"
@@ -42,6 +43,7 @@ struct TWalk {
     TContainer& Container;
     TExtractionPlaces Places;  // below the canonical destination
     TExtractionResult Result;
+    TByteProgress Progress;
     // Files within the in-memory limit are decompressed and written here while the walk goes on;
     // their results are reported in catalogue order.
     TUnpackQueue Queue {CompressionThreads()};
@@ -79,6 +81,7 @@ void ReportFile(TWalk& walk, const TTreeNode& node, const fs::path& path, Unpack
         ++walk.Result.Extracted;
     else
         walk.Result.Failed.push_back(path);
+    walk.Progress.Add(node.Item().Size);
     if (result != UnpackResult::Ok)
         walk.Container.Host.Display(ExtractionMessage(result), node.Text(), ExtractionIcon(result),
                                     result == UnpackResult::CrcError, true);
@@ -256,10 +259,13 @@ TExtractionResult ExtractItems(TContainer& container, TTreeNode* root, const fs:
     const fs::path canonical = fs::canonical(destination, error);
     if (error)
         return {};
-    TWalk walk {container, TExtractionPlaces(canonical, FirstLevel(container.Tree, root)), {}};
     container.Host.Display("Extracting", root ? root->Text() : "All files", liInformation, false, false);
     const TExtractionRun run(container);
     const std::vector<TTreeNode*> range = root ? SubtreeNodes(root) : container.Tree.Nodes();
+    TWalk walk {container,
+                TExtractionPlaces(canonical, FirstLevel(container.Tree, root)),
+                {},
+                TByteProgress(container.Host, TProgressPhase::Extracting, FileBytes(range))};
     walk.Result.Total = CountFiles(range);
     const bool walked = WalkRange(walk, range);
     ReportAll(walk);

@@ -1,5 +1,6 @@
 #include "CliHost.h"
 
+#include "ProgressLine.h"
 #include "VisibleText.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace pyxa::cli {
 
 namespace {
+
+constexpr std::chrono::milliseconds kRedrawInterval {100};
+constexpr size_t kStatusWidth = 100;
 
 // Only y or yes goes ahead, in any case and with blanks around; an empty line or the end of the
 // input is the default No.
@@ -37,6 +41,32 @@ void CliHost::EndProgress()
     }
 }
 
+void CliHost::DrawLine(const std::string& text)
+{
+    FErr << "\r\033[K" << text;
+    FErr.flush();
+    FProgressShown = true;
+}
+
+void CliHost::DrawRun(std::chrono::steady_clock::time_point now)
+{
+    const double elapsed = std::chrono::duration<double>(now - FRun->Start).count();
+    DrawLine(
+        ProgressLineText(FRun->Phase, FRun->Done, FRun->Total, BytesPerSecond(FRun->Done - FRun->StartDone, elapsed)));
+    FLastDraw = now;
+}
+
+void CliHost::WriteMessage(std::ostream& stream, const std::string& text)
+{
+    const bool lineShown = FProgressShown;
+    EndProgress();
+    stream << text << '\n';
+    if (lineShown && FRun) {
+        stream.flush();
+        DrawRun(Clock());
+    }
+}
+
 void CliHost::Display(const std::string& text, const std::string& fileName, int icon, bool, bool)
 {
     // Log entries carry names from the container and from the disk.
@@ -45,30 +75,45 @@ void CliHost::Display(const std::string& text, const std::string& fileName, int 
     case liError:
     case liPassword:
         ++FErrors;
-        EndProgress();
-        FErr << "error: " << line << '\n';
+        WriteMessage(FErr, "error: " + line);
         break;
     case liWarning:
         ++FWarnings;
-        EndProgress();
-        FErr << "warning: " << line << '\n';
+        WriteMessage(FErr, "warning: " + line);
         break;
     default:
-        if (Verbose) {
-            EndProgress();
-            FOut << line << '\n';
-        }
+        if (Verbose)
+            WriteMessage(FOut, line);
         break;
     }
 }
 
+// During a run the line shows its bytes; the texts naming each item only go to LastStatus.
 void CliHost::SetStatusText(const std::string& text)
 {
     FLastStatus = text;
-    if (Progress && !text.empty()) {
-        FErr << "\r\033[K" << VisibleText(text).substr(0, 100);
-        FErr.flush();
-        FProgressShown = true;
+    if (Progress && !FRun && !text.empty())
+        DrawLine(VisibleText(text).substr(0, kStatusWidth));
+}
+
+void CliHost::ReportProgress(TProgressPhase phase, int64_t doneBytes, int64_t totalBytes)
+{
+    if (!Progress)
+        return;
+    const std::chrono::steady_clock::time_point now = Clock();
+    // Another kind of run, or the same kind again from its start.
+    const bool started = !FRun || FRun->Phase != phase || FRun->Total != totalBytes || doneBytes < FRun->Done;
+    if (started)
+        FRun = TRun {phase, totalBytes, doneBytes, doneBytes, now, false};
+    FRun->Done = doneBytes;
+    if (doneBytes >= totalBytes) {
+        // The run's end is always shown, once.
+        if (!FRun->FinalDrawn)
+            DrawRun(now);
+        FRun->FinalDrawn = true;
+    } else if (started || !FLastDraw || now - *FLastDraw >= kRedrawInterval) {
+        // A new run replaces what the line said at once.
+        DrawRun(now);
     }
 }
 
@@ -129,8 +174,10 @@ void CliHost::SetBusy(bool busy, bool)
 {
     FCancel = false;
     FIgnoreNextCancel = false;
-    if (!busy)
+    if (!busy) {
         EndProgress();
+        FRun.reset();
+    }
 }
 
 // Names sort as the user's language sorts them. The C locale has no language, only byte order:

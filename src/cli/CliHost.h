@@ -1,10 +1,11 @@
 #pragma once
 // The terminal front end of the engine: warnings and errors go to standard error as they happen,
-// status texts make a progress line on a terminal, questions get their safe answer, and passwords
-// come from the run's password source.
+// a run's bytes make one progress line on a terminal (status texts fill it between runs),
+// questions get their safe answer, and passwords come from the run's password source.
 
 #include "support/Host.h"
 
+#include <chrono>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -19,6 +20,7 @@ public:
 
     void Display(const std::string& text, const std::string& fileName, int icon, bool popupMsg, bool showLog) override;
     void SetStatusText(const std::string& text) override;
+    void ReportProgress(TProgressPhase phase, int64_t doneBytes, int64_t totalBytes) override;
     int TaskMessageBox(const std::string& instruction, const std::string& content, int icon, int buttons) override;
     TPasswordAnswer AskPassword(const TPasswordRequest& request) override;
     // The CLI names its target before saving; a container without a name cannot be saved.
@@ -43,13 +45,33 @@ public:
     bool ConfirmQuestions = false;    // the command itself was the user's "yes"
     std::istream* Answers = nullptr;  // set: a person answers yes/no questions here, y or yes going ahead
     bool Verbose = false;             // shows information entries too
-    bool Progress = false;            // status texts overwrite one line on standard error
+    bool Progress = false;            // a progress line on standard error
     bool InformationToOut = true;     // false: information boxes go to standard error with the rest
+    // Times the progress line's redraws and rates.
+    std::function<std::chrono::steady_clock::time_point()> Clock = [] { return std::chrono::steady_clock::now(); };
 
 private:
+    // The run the progress line follows.
+    struct TRun {
+        TProgressPhase Phase = TProgressPhase::Adding;
+        int64_t Total = 0;
+        int64_t Done = 0;
+        int64_t StartDone = 0;  // the rate counts from here
+        std::chrono::steady_clock::time_point Start;
+        bool FinalDrawn = false;  // its last state, all bytes done, is on the line
+    };
+
+    void DrawLine(const std::string& text);
+    void DrawRun(std::chrono::steady_clock::time_point now);
+    // Ends the line for a message of its own, which the caller writes to stream, and shows the
+    // line again below it.
+    void WriteMessage(std::ostream& stream, const std::string& text);
+
     std::ostream& FOut;
     std::ostream& FErr;
     std::string FLastStatus;
+    std::optional<TRun> FRun;
+    std::optional<std::chrono::steady_clock::time_point> FLastDraw;
     bool FProgressShown = false;
     bool FCancel = false;
     bool FIgnoreNextCancel = false;

@@ -72,33 +72,6 @@ bool MayReplace(const fs::path& dest)
     return S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0);
 }
 
-// For file systems without unnamed files: the output is completed under a scratch name beside
-// dest, then renamed over it.
-bool WriteUnderScratchName(const TMemoryStream& data, const fs::path& dest, std::optional<TDateTime> lastWrite)
-{
-    const fs::path scratch = NewTempFileName(dest.parent_path());
-    TFileStream out;
-    if (!out.Open(scratch, TFileMode::CreateNew))
-        return false;
-    const bool written = out.Write(data.Data().data(), data.Size()) && out.Close();
-    if (written && lastWrite)
-        SetFileDate(scratch, *lastWrite);
-    if (written && ::rename(scratch.c_str(), dest.c_str()) == 0)
-        return true;
-    out.Close();
-    DeleteFileIfExists(scratch);
-    return false;
-}
-
-// A linked output is trusted only once its handle closed cleanly.
-bool CloseLinked(TFileStream& out, const fs::path& dest)
-{
-    if (out.Close())
-        return true;
-    DeleteFileIfExists(dest);
-    return false;
-}
-
 }  // namespace
 
 bool MoveIntoPlace(const fs::path& finished, const fs::path& dest)
@@ -120,32 +93,22 @@ bool MoveIntoPlace(const fs::path& finished, const fs::path& dest)
     return true;
 }
 
-// The output is written without a name in dest's folder, so that a process stopped even by
-// SIGKILL leaves nothing of it, and a new name costs one link instead of a create and a rename.
 bool WriteIntoPlace(const TMemoryStream& data, const fs::path& dest, std::optional<TDateTime> lastWrite)
 {
     if (!MayReplace(dest))
         return false;
-    TFileStream out;
-    if (!out.OpenUnnamed(dest.parent_path(), true))
-        return WriteUnderScratchName(data, dest, lastWrite);
-    if (!out.Write(data.Data().data(), data.Size()))
-        return false;
-    if (lastWrite)
-        SetFileDate(out.Handle(), *lastWrite);
-    if (out.LinkAs(dest))
-        return CloseLinked(out, dest);
-    if (errno != EEXIST)
-        return WriteUnderScratchName(data, dest, lastWrite);
-    // dest is replaced: named beside it first, then renamed over it in one step.
     const fs::path scratch = NewTempFileName(dest.parent_path());
-    if (!out.LinkAs(scratch))
+    TFileStream out;
+    if (!out.Open(scratch, TFileMode::CreateNew))
         return false;
-    if (::rename(scratch.c_str(), dest.c_str()) != 0) {
-        DeleteFileIfExists(scratch);
-        return false;
-    }
-    return CloseLinked(out, dest);
+    const bool written = out.Write(data.Data().data(), data.Size()) && out.Close();
+    if (written && lastWrite)
+        SetFileDate(scratch, *lastWrite);
+    if (written && ::rename(scratch.c_str(), dest.c_str()) == 0)
+        return true;
+    out.Close();
+    DeleteFileIfExists(scratch);
+    return false;
 }
 
 }  // namespace pyxa

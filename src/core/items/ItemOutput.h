@@ -1,6 +1,6 @@
 #pragma once
 // Putting an unpacked file in place. The destination name never shows a partial file: the output
-// is completed without a name or under a scratch name, and only then named.
+// is completed under a scratch name and then renamed.
 
 #include "support/DateTime.h"
 #include "support/Stream.h"
@@ -16,9 +16,9 @@ namespace pyxa {
 // file is gone only when the move succeeded.
 bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& dest);
 
-// Writes data beside dest, gives it lastWrite when one is given, and then names it dest. An existing dest is replaced
-// only when it is a file its owner may write, or a link (the link goes, its target stays); folders and other entries
-// are kept.
+// Writes data under a scratch name beside dest, gives it lastWrite when one is given, and renames
+// it over dest. An existing dest is replaced only when it is a file its owner may write, or a
+// link (the link goes, its target stays); folders and other entries are kept.
 bool WriteIntoPlace(const TMemoryStream& data, const std::filesystem::path& dest, std::optional<TDateTime> lastWrite);
 
 }  // namespace pyxa

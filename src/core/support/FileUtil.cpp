@@ -35,32 +35,14 @@ std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path)
     return TFileFacts {info.st_size, LocalDateTimeOf(timespec {info.st_mtim.tv_sec, 0})};
 }
 
-namespace {
-
-// Times that set only the last-write time, the access time staying as it is; false when the date
-// names no moment.
-bool LastWriteTimes(TDateTime date, timespec (&times)[2])
-{
-    timespec moment {};
-    if (!MomentOfLocalDateTime(date, moment))
-        return false;
-    times[0] = {0, UTIME_OMIT};
-    times[1] = moment;
-    return true;
-}
-
-}  // namespace
-
 bool SetFileDate(const std::filesystem::path& path, TDateTime date)
 {
-    timespec times[2] {};
-    return !path.empty() && LastWriteTimes(date, times) && ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
-bool SetFileDate(int handle, TDateTime date)
-{
-    timespec times[2] {};
-    return handle >= 0 && LastWriteTimes(date, times) && ::futimens(handle, times) == 0;
+    timespec moment {};
+    if (path.empty() || !MomentOfLocalDateTime(date, moment))
+        return false;
+    // The access time stays as it is.
+    const timespec times[2] = {{0, UTIME_OMIT}, moment};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 void ClearReadOnly(const std::filesystem::path& path)

@@ -24,8 +24,6 @@ std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path);
 // Sets only the file's last-write time to a local date-time; false when the date cannot be
 // converted or the time cannot be set.
 bool SetFileDate(const std::filesystem::path& path, TDateTime date);
-// The same for the file open under handle.
-bool SetFileDate(int handle, TDateTime date);
 // Gives the owner write permission back when the file has none.
 void ClearReadOnly(const std::filesystem::path& path);
 // Deletes a file when it exists; failures are ignored.

@@ -238,11 +238,11 @@ bool TFileStream::TryLockExclusive()
     return FHandle >= 0 && ::flock(FHandle, LOCK_EX | LOCK_NB) == 0;
 }
 
-bool TFileStream::OpenUnnamed(const std::filesystem::path& folder, bool shared)
+bool TFileStream::OpenUnnamed(const std::filesystem::path& folder)
 {
     Close();
     do {
-        FHandle = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, shared ? 0666 : 0600);
+        FHandle = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } while (FHandle < 0 && errno == EINTR);
     return FHandle >= 0;
 }

@@ -88,10 +88,10 @@ public:
     // Takes an exclusive advisory lock without waiting; false when another holder has one.
     bool TryLockExclusive();
 
-    // A new file without a name in the folder, so that nothing of it remains when the process ends
-    // before it is linked; readable and writable by its owner only unless shared is set, which
-    // gives it the permissions any new file gets. False where the file system cannot do it.
-    bool OpenUnnamed(const std::filesystem::path& folder, bool shared = false);
+    // A new file without a name in the folder, readable and writable by its owner only, so that
+    // nothing of it remains when the process ends before it is linked. False where the file
+    // system cannot do it.
+    bool OpenUnnamed(const std::filesystem::path& folder);
     // Gives an unnamed file a name that must not exist yet.
     bool LinkAs(const std::filesystem::path& path);
     int Handle() const { return FHandle; }

@@ -1,6 +1,6 @@
 #include "codecs/Crc32.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
@@ -38,11 +38,11 @@ TCrcRun CrcOfRest(TStream& stream)
 
 uint32_t Crc32Update(const void* data, size_t count, uint32_t reg)
 {
-    // zlib complements the register on entry and exit; undo both so the register runs bare.
-    // It must not see an empty call: it answers a null buffer with 0, not with the register.
+    // libdeflate's CRC-32 (carry-less multiplication where the processor has it, several times
+    // zlib's speed) complements the register on entry and exit; undo both so it runs bare.
     if (count == 0)
         return reg;
-    return ~static_cast<uint32_t>(crc32_z(~reg, static_cast<const Bytef*>(data), count));
+    return ~libdeflate_crc32(~reg, data, count);
 }
 
 uint32_t StreamCrc32(TStream& stream)

@@ -1,11 +1,15 @@
 #include "items/ItemOutput.h"
 
 #include "core/items/ItemPipelineFixture.h"
+#include "support/FileMode.h"
+#include "support/FileUtil.h"
+#include "support/NamedCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace pyxa::test {
 namespace {
@@ -110,6 +114,45 @@ TEST(ItemOutput, ALinkAtTheDestinationIsReplacedAndItsTargetKept)
     EXPECT_EQ(ReadFile(dir / "link.txt"), "restored");
     EXPECT_EQ(ReadFile(dir / "target.txt"), "somebody else's file");
 }
+
+using test::PrintTo;
+
+struct PlaceCase {
+    const char* Name;
+    std::function<void(const fs::path&)> Before;  // what is at the destination already
+    bool Written;
+};
+
+class ItemOutputPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+// Whatever was there, the folder ends with the destination alone: the output whole, with its date
+// and the permissions of any new file, or what was there untouched.
+TEST_P(ItemOutputPlaces, TheOutputAppearsWholeOrNotAtAll)
+{
+    TempDir dir;
+    TUmask mask(027);
+    const fs::path dest = dir / "out.txt";
+    GetParam().Before(dest);
+    TMemoryStream data;
+    data.Write("restored", 8);
+    const TDateTime date = FileDateOf(dir.Path()) - 10.0;
+
+    EXPECT_EQ(WriteIntoPlace(data, dest, date), GetParam().Written);
+
+    EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string> {"out.txt"}) << "nothing beside the destination";
+    if (GetParam().Written) {
+        EXPECT_EQ(ReadFile(dest), "restored");
+        EXPECT_EQ(PermissionsOf(dest), 0640u);
+        EXPECT_NEAR(FileDateOf(dest), date, 1.0 / 86400);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, ItemOutputPlaces,
+    ::testing::Values(PlaceCase {"New", [](const fs::path&) {}, true},
+                      PlaceCase {"WritableFileReplaced", [](const fs::path& dest) { WriteFile(dest, "old"); }, true},
+                      PlaceCase {"FolderKept", [](const fs::path& dest) { fs::create_directory(dest); }, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 }  // namespace
 }  // namespace pyxa::test

@@ -98,7 +98,7 @@ bool NeedsOldContainer(const std::vector<TTreeNode*>& nodes)
     return false;
 }
 
-void ReportProgress(THost& host, size_t i, size_t count)
+void ShowSavingStatus(THost& host, size_t i, size_t count)
 {
     if (i % 10 != 0)
         return;
@@ -134,7 +134,7 @@ SaveResult WriteItemBlocks(TContainer& container, const std::vector<TTreeNode*>&
             placed.push_back(place);
             progress.Add(item.Size);
         }
-        ReportProgress(container.Host, i, nodes.size());
+        ShowSavingStatus(container.Host, i, nodes.size());
     }
     return result;
 }

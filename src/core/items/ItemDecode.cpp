@@ -163,7 +163,7 @@ DecodeResult InflateChecked(TMemoryStream& compressed, int64_t size, uint32_t cr
 }
 
 DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
-                              const fs::path& destination, std::optional<TDateTime> date)
+                              const TOutputPlace& destination, std::optional<TDateTime> date)
 {
     TMemoryStream content;
     DecodeResult result = InflateChecked(compressed, size, crc, content);

@@ -64,12 +64,22 @@ bool CopyWithDate(const fs::path& from, const fs::path& to)
 }
 
 // A link is replaced itself, never its target; a regular file only when its owner may write it.
-bool MayReplace(const fs::path& dest)
+bool MayReplace(int folder, const std::string& name)
 {
     struct stat info {};
-    if (::lstat(dest.c_str(), &info) != 0)
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     return S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0);
+}
+
+// Gives the scratch file the name: at once when the name is free, else over what may be replaced.
+bool RenameOver(int folder, const std::string& scratch, const std::string& name)
+{
+    if (::renameat2(folder, scratch.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+        return false;
+    return MayReplace(folder, name) && ::renameat(folder, scratch.c_str(), folder, name.c_str()) == 0;
 }
 
 }  // namespace
@@ -93,21 +103,29 @@ bool MoveIntoPlace(const fs::path& finished, const fs::path& dest)
     return true;
 }
 
-bool WriteIntoPlace(const TMemoryStream& data, const fs::path& dest, std::optional<TDateTime> lastWrite)
+TOutputPlace OutputPlaceOf(const fs::path& dest)
 {
-    if (!MayReplace(dest))
+    std::error_code error;
+    const fs::path folder = dest.parent_path();
+    return {TFolderHandle::Open(folder.empty() ? "." : folder, error), dest.filename().string()};
+}
+
+bool WriteIntoPlace(const TMemoryStream& data, const TOutputPlace& place, std::optional<TDateTime> lastWrite)
+{
+    if (!place.Folder)
         return false;
-    const fs::path scratch = NewTempFileName(dest.parent_path());
+    const int folder = place.Folder->Handle();
     TFileStream out;
-    if (!out.Open(scratch, TFileMode::CreateNew))
+    const std::string scratch = CreateTempFileAt(folder, out);
+    if (scratch.empty())
         return false;
-    const bool written = out.Write(data.Data().data(), data.Size()) && out.Close();
+    bool written = out.Write(data.Data().data(), data.Size());
     if (written && lastWrite)
-        SetFileDate(scratch, *lastWrite);
-    if (written && ::rename(scratch.c_str(), dest.c_str()) == 0)
+        SetOpenFileDate(out.Handle(), *lastWrite);
+    written = out.Close() && written;
+    if (written && RenameOver(folder, scratch, place.Name))
         return true;
-    out.Close();
-    DeleteFileIfExists(scratch);
+    ::unlinkat(folder, scratch.c_str(), 0);
     return false;
 }
 

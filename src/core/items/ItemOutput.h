@@ -3,10 +3,13 @@
 // is completed under a scratch name and then renamed.
 
 #include "support/DateTime.h"
+#include "support/FolderHandle.h"
 #include "support/Stream.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace pyxa {
 
@@ -16,9 +19,19 @@ namespace pyxa {
 // file is gone only when the move succeeded.
 bool MoveIntoPlace(const std::filesystem::path& finished, const std::filesystem::path& dest);
 
-// Writes data under a scratch name beside dest, gives it lastWrite when one is given, and renames
-// it over dest. An existing dest is replaced only when it is a file its owner may write, or a
-// link (the link goes, its target stays); folders and other entries are kept.
-bool WriteIntoPlace(const TMemoryStream& data, const std::filesystem::path& dest, std::optional<TDateTime> lastWrite);
+// Where an output lands: a name in a folder held open. No folder: the place cannot be written.
+struct TOutputPlace {
+    std::shared_ptr<const TFolderHandle> Folder;
+    std::string Name;
+};
+
+// The place of a path: its folder opened and its last component.
+TOutputPlace OutputPlaceOf(const std::filesystem::path& dest);
+
+// Writes data under a scratch name beside the place, gives it lastWrite when one is given, and
+// renames it to the place's name. An existing file there is replaced only when its owner may
+// write it, or when it is a link (the link goes, its target stays); folders and other entries are
+// kept.
+bool WriteIntoPlace(const TMemoryStream& data, const TOutputPlace& place, std::optional<TDateTime> lastWrite);
 
 }  // namespace pyxa

@@ -6,6 +6,7 @@
 // decompresses, checks the CRC-32 and puts the file in place. Items within the in-memory limit go through memory
 // streams, larger ones through temporary files in the working folder, so their memory use stays constant.
 
+#include "items/ItemOutput.h"
 #include "model/Container.h"
 #include "model/ItemInfo.h"
 #include "support/DateTime.h"
@@ -61,8 +62,7 @@ struct TPreparedUnpack {
     std::optional<TDateTime> Date;  // the date the output gets, if any
 };
 TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item);
-UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const std::filesystem::path& destination,
-                                  bool keepOnCrcError);
+UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const TOutputPlace& destination, bool keepOnCrcError);
 // Unpacks an item within the in-memory limit as UnpackItem would, but only checks what comes out
 // instead of putting it anywhere.
 UnpackResult CheckItemInMemory(TContainer& container, TItemInfo& item);
@@ -99,7 +99,7 @@ DecodeResult DecryptItemStream(TContainer& container, TItemInfo& item, TMemorySt
 // CrcMismatch); content holds what came out.
 DecodeResult InflateChecked(TMemoryStream& compressed, int64_t size, uint32_t crc, TMemoryStream& content);
 DecodeResult InflateIntoPlace(TMemoryStream& compressed, int64_t size, uint32_t crc, bool keepOnCrcError,
-                              const std::filesystem::path& destination, std::optional<TDateTime> date);
+                              const TOutputPlace& destination, std::optional<TDateTime> date);
 
 // The date an output gets: the item's original date when the container restores dates.
 std::optional<TDateTime> OutputDate(const TContainer& container, const TItemInfo& item);

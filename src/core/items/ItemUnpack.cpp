@@ -42,7 +42,7 @@ UnpackResult UnpackInMemory(TContainer& container, TItemInfo& item, const fs::pa
     TPreparedUnpack prepared = PrepareInMemoryUnpack(container, item);
     if (prepared.Result != UnpackResult::Ok)
         return prepared.Result;
-    return FinishInMemoryUnpack(prepared, destination, keepOnCrcError);
+    return FinishInMemoryUnpack(prepared, OutputPlaceOf(destination), keepOnCrcError);
 }
 
 UnpackResult UnpackViaFiles(TContainer& container, TItemInfo& item, const fs::path& destination, bool keepOnCrcError)
@@ -72,7 +72,7 @@ TPreparedUnpack PrepareInMemoryUnpack(TContainer& container, TItemInfo& item)
     return prepared;
 }
 
-UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const fs::path& destination, bool keepOnCrcError)
+UnpackResult FinishInMemoryUnpack(TPreparedUnpack& prepared, const TOutputPlace& destination, bool keepOnCrcError)
 {
     return UnpackResultOf(
         InflateIntoPlace(prepared.Compressed, prepared.Size, prepared.Crc, keepOnCrcError, destination, prepared.Date));

@@ -35,14 +35,31 @@ std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path)
     return TFileFacts {info.st_size, LocalDateTimeOf(timespec {info.st_mtim.tv_sec, 0})};
 }
 
-bool SetFileDate(const std::filesystem::path& path, TDateTime date)
+namespace {
+
+// The last-write time of a local date-time; the access time stays as it is.
+bool LastWriteTimes(TDateTime date, timespec (&times)[2])
 {
     timespec moment {};
-    if (path.empty() || !MomentOfLocalDateTime(date, moment))
+    if (!MomentOfLocalDateTime(date, moment))
         return false;
-    // The access time stays as it is.
-    const timespec times[2] = {{0, UTIME_OMIT}, moment};
-    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    times[0] = {0, UTIME_OMIT};
+    times[1] = moment;
+    return true;
+}
+
+}  // namespace
+
+bool SetFileDate(const std::filesystem::path& path, TDateTime date)
+{
+    timespec times[2] {};
+    return !path.empty() && LastWriteTimes(date, times) && ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool SetOpenFileDate(int handle, TDateTime date)
+{
+    timespec times[2] {};
+    return LastWriteTimes(date, times) && ::futimens(handle, times) == 0;
 }
 
 void ClearReadOnly(const std::filesystem::path& path)

@@ -24,6 +24,8 @@ std::optional<TFileFacts> RegularFileFacts(const std::filesystem::path& path);
 // Sets only the file's last-write time to a local date-time; false when the date cannot be
 // converted or the time cannot be set.
 bool SetFileDate(const std::filesystem::path& path, TDateTime date);
+// The same through an open file's handle.
+bool SetOpenFileDate(int handle, TDateTime date);
 // Gives the owner write permission back when the file has none.
 void ClearReadOnly(const std::filesystem::path& path);
 // Deletes a file when it exists; failures are ignored.

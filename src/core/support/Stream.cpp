@@ -139,27 +139,37 @@ TFileStream::~TFileStream()
 
 bool TFileStream::Open(const std::filesystem::path& path, TFileMode mode)
 {
+    return OpenAt(AT_FDCWD, path.c_str(), mode);
+}
+
+bool TFileStream::OpenAt(int folder, const char* name, TFileMode mode)
+{
     Close();
     int flags = O_CLOEXEC;
     mode_t permissions = 0666;
+    bool createsNew = false;
     switch (mode) {
     case TFileMode::Read: flags |= O_RDONLY; break;
     case TFileMode::ReadWrite: flags |= O_RDWR; break;
     case TFileMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case TFileMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+    case TFileMode::CreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        createsNew = true;
+        break;
     case TFileMode::CreatePrivate:
         flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         permissions = 0600;
+        createsNew = true;
         break;
     }
     do {
-        FHandle = ::open(path.c_str(), flags, permissions);
+        FHandle = ::openat(folder, name, flags, permissions);
     } while (FHandle < 0 && errno == EINTR);
-    if (FHandle < 0)
-        return false;
+    if (FHandle < 0 || createsNew)
+        return FHandle >= 0;
     struct stat info {};
     if (::fstat(FHandle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // Folders and devices are not files to pack into or read from.
+        // Folders and devices are not files to pack into or read from; a file just created is neither.
         ::close(FHandle);
         FHandle = -1;
         return false;

@@ -73,6 +73,8 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     bool Open(const std::filesystem::path& path, TFileMode mode);
+    // The file name in the folder of the handle (AT_FDCWD: name is a path).
+    bool OpenAt(int folder, const char* name, TFileMode mode);
     bool IsOpen() const { return FHandle >= 0; }
     bool Close();
 

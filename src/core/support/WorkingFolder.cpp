@@ -65,6 +65,18 @@ fs::path NewTempFileName(const fs::path& folder)
     }
 }
 
+std::string CreateTempFileAt(int folder, TFileStream& out)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = RandomText(8) + ".dat";
+        if (out.OpenAt(folder, name.c_str(), TFileMode::CreateNew))
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
 fs::path NewPrivateFolder(const fs::path& parent)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

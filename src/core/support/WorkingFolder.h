@@ -3,6 +3,7 @@
 
 #include "support/LockFile.h"
 #include "support/RemoveOnSignal.h"
+#include "support/Stream.h"
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,9 @@ inline constexpr const char* kLockFileName = "~Lock";
 std::string RandomText(int count);
 // A fresh, not yet existing name of 8 random characters + ".dat" in the folder. Not created.
 std::filesystem::path NewTempFileName(const std::filesystem::path& folder);
+// Creates a file of such a name in the folder of the handle, open in out, and gives its name;
+// empty when none could be made. Creating it is what proves the name free, so it takes one call.
+std::string CreateTempFileAt(int folder, TFileStream& out);
 // A new folder of 8 random characters below parent, open to the owner alone; empty when none
 // could be made. An existing name is never taken, so nothing someone else put there is used.
 std::filesystem::path NewPrivateFolder(const std::filesystem::path& parent);

@@ -118,15 +118,21 @@ bool Opened(TWalk& walk, TTreeNode& node)
     return opened;
 }
 
-bool MadeFolder(TWalk& walk, const fs::path& folder)
+// The folder is made (or found as a real folder) in its parent, which the walk made and holds, and
+// held itself for what lands in it.
+bool MadeFolder(TWalk& walk, const TExtractionPlace& place)
 {
-    // The walk made (or found as a real folder) every folder above this one.
-    const std::error_code error = MakeFolder(folder);
+    std::error_code error = MakeFolder(*place.Folder, place.Name);
+    std::shared_ptr<const TFolderHandle> folder;
     if (!error)
+        folder = TFolderHandle::OpenAt(*place.Folder, place.Name, error);
+    if (folder) {
+        walk.Places.HoldFolder(std::move(folder));
         return true;
+    }
     ReportAll(walk);
-    walk.Result.Error = "Cannot create folder \"" + folder.string() + "\": " + error.message();
-    walk.Container.Host.Display("Cannot create folder", folder.string(), liError, true, true);
+    walk.Result.Error = "Cannot create folder \"" + place.Path.string() + "\": " + error.message();
+    walk.Container.Host.Display("Cannot create folder", place.Path.string(), liError, true, true);
     walk.Container.Host.SetStatusText(walk.Result.Error);
     return false;
 }
@@ -141,8 +147,9 @@ void ReportChangedName(TWalk& walk, const TTreeNode& node, const std::string& na
 }
 
 // A file within the in-memory limit is read and decrypted here and finished by the queue.
-void GiveToQueue(TWalk& walk, TTreeNode& node, const fs::path& path)
+void GiveToQueue(TWalk& walk, TTreeNode& node, const TExtractionPlace& place)
 {
+    const fs::path& path = place.Path;
     TContainer& container = walk.Container;
     // Questions and the files that follow them come after what went before; so does a second
     // file for the same destination, which replaces the first.
@@ -156,7 +163,7 @@ void GiveToQueue(TWalk& walk, TTreeNode& node, const fs::path& path)
     }
     while (walk.Queue.Full())
         ReportDone(walk, walk.Queue.TakeOldest());
-    walk.Queue.Give(&node, std::move(prepared), path, true, node.Item().Size);
+    walk.Queue.Give(&node, std::move(prepared), {place.Folder, place.Name}, path, true, node.Item().Size);
     ReportFinished(walk);
 }
 
@@ -167,17 +174,17 @@ int PercentDone(const TWalk& walk)
     return static_cast<int>(done * 100 / walk.Result.Total);
 }
 
-void ExtractFile(TWalk& walk, TTreeNode& node, const fs::path& path)
+void ExtractFile(TWalk& walk, TTreeNode& node, const TExtractionPlace& place)
 {
     THost& host = walk.Container.Host;
     host.SetStatusText(std::to_string(PercentDone(walk)) + "% Extracting file \"" + node.Text() + "\"");
     host.ProcessMessages();
     if (WithinInMemoryLimit(node.Item().Size)) {
-        GiveToQueue(walk, node, path);
+        GiveToQueue(walk, node, place);
         return;
     }
     ReportAll(walk);
-    ReportFile(walk, node, path, UnpackItem(walk.Container, node.Item(), path, true));
+    ReportFile(walk, node, place.Path, UnpackItem(walk.Container, node.Item(), place.Path, true));
 }
 
 // A folder that is a link would lead what lands in it elsewhere: it is left out with its subtree.
@@ -196,7 +203,7 @@ TStep ExtractNode(TWalk& walk, TTreeNode& node)
     const TExtractionPlace place = walk.Places.Place(node);
     ReportChangedName(walk, node, place.Name);
     if (!node.IsFolder()) {
-        ExtractFile(walk, node, place.Path);
+        ExtractFile(walk, node, place);
         return TStep::Next;
     }
     if (IsLink(place.Path))
@@ -204,7 +211,7 @@ TStep ExtractNode(TWalk& walk, TTreeNode& node)
     // A file of the same name on its way is written first, as one after the other would.
     if (walk.Queue.Writes(place.Path))
         ReportAll(walk);
-    return MadeFolder(walk, place.Path) ? TStep::Next : TStep::Stop;
+    return MadeFolder(walk, place) ? TStep::Next : TStep::Stop;
 }
 
 // Each node before its children; false when the run ended on an error.
@@ -259,11 +266,14 @@ TExtractionResult ExtractItems(TContainer& container, TTreeNode* root, const fs:
     const fs::path canonical = fs::canonical(destination, error);
     if (error)
         return {};
+    std::shared_ptr<const TFolderHandle> destinationFolder = TFolderHandle::Open(canonical, error);
+    if (error)
+        return {};
     container.Host.Display("Extracting", root ? root->Text() : "All files", liInformation, false, false);
     const TExtractionRun run(container);
     const std::vector<TTreeNode*> range = root ? SubtreeNodes(root) : container.Tree.Nodes();
     TWalk walk {container,
-                TExtractionPlaces(canonical, FirstLevel(container.Tree, root)),
+                TExtractionPlaces(canonical, FirstLevel(container.Tree, root), std::move(destinationFolder)),
                 {},
                 TByteProgress(container.Host, TProgressPhase::Extracting, FileBytes(range))};
     walk.Result.Total = CountFiles(range);

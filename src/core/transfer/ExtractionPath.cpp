@@ -54,10 +54,11 @@ bool IsLink(const fs::path& path)
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-TExtractionPlaces::TExtractionPlaces(fs::path destination, std::vector<const TTreeNode*> firstLevel)
+TExtractionPlaces::TExtractionPlaces(fs::path destination, std::vector<const TTreeNode*> firstLevel,
+                                     std::shared_ptr<const TFolderHandle> destinationFolder)
     : FFirstLevel(std::move(firstLevel))
 {
-    FFolders.push_back({nullptr, std::move(destination), std::nullopt});
+    FFolders.push_back({nullptr, std::move(destination), std::move(destinationFolder), std::nullopt});
 }
 
 TExtractionPlaces::TFolder& TExtractionPlaces::FolderOf(const TTreeNode& node)
@@ -94,11 +95,16 @@ std::string TExtractionPlaces::UniqueName(TFolder& folder, const TTreeNode& node
 TExtractionPlace TExtractionPlaces::Place(const TTreeNode& node)
 {
     TFolder& folder = FolderOf(node);
-    TExtractionPlace place {UniqueName(folder, node), {}};
+    TExtractionPlace place {UniqueName(folder, node), {}, folder.Handle};
     place.Path = folder.Path / place.Name;
     if (node.IsFolder())
-        FFolders.push_back({&node, place.Path, std::nullopt});
+        FFolders.push_back({&node, place.Path, nullptr, std::nullopt});
     return place;
+}
+
+void TExtractionPlaces::HoldFolder(std::shared_ptr<const TFolderHandle> folder)
+{
+    FFolders.back().Handle = std::move(folder);
 }
 
 }  // namespace pyxa

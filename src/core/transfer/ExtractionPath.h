@@ -4,8 +4,10 @@
 // destination by construction.
 
 #include "model/Catalogue.h"
+#include "support/FolderHandle.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -27,6 +29,7 @@ bool IsLink(const std::filesystem::path& path);
 struct TExtractionPlace {
     std::string Name;  // the safe name, made unique among the siblings when cleaning took another's
     std::filesystem::path Path;
+    std::shared_ptr<const TFolderHandle> Folder;  // the folder the node lands in, when it is held open
 };
 
 // The places of the nodes of one walk in tree order: each node before its children, a subtree
@@ -37,16 +40,21 @@ struct TExtractionPlace {
 class TExtractionPlaces {
 public:
     // firstLevel: the nodes that land directly in destination, in tree order: the root of the
-    // extraction alone, or the whole top level of the catalogue.
-    TExtractionPlaces(std::filesystem::path destination, std::vector<const TTreeNode*> firstLevel);
+    // extraction alone, or the whole top level of the catalogue. destinationFolder: the destination
+    // held open, if it is.
+    TExtractionPlaces(std::filesystem::path destination, std::vector<const TTreeNode*> firstLevel,
+                      std::shared_ptr<const TFolderHandle> destinationFolder = nullptr);
 
     // The place of node, the next node of the walk; a folder's place becomes that of its children.
     TExtractionPlace Place(const TTreeNode& node);
+    // Holds the folder last placed open, once it is made, for the places of its children.
+    void HoldFolder(std::shared_ptr<const TFolderHandle> folder);
 
 private:
     struct TFolder {
         const TTreeNode* Node = nullptr;  // null: the first level
         std::filesystem::path Path;
+        std::shared_ptr<const TFolderHandle> Handle;
         // The names taken among the folder's children: made when the first cleaned name comes.
         std::optional<std::unordered_set<std::string>> Taken;
     };

@@ -1,6 +1,7 @@
 #include "transfer/Folders.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace pyxa {
@@ -14,15 +15,15 @@ std::error_code LastError()
 
 }  // namespace
 
-std::error_code MakeFolder(const std::filesystem::path& folder)
+std::error_code MakeFolder(const TFolderHandle& parent, const std::string& name)
 {
     // mkdir itself never follows a final link; an entry that exists is looked at without following.
-    if (::mkdir(folder.c_str(), 0777) == 0)
+    if (::mkdirat(parent.Handle(), name.c_str(), 0777) == 0)
         return {};
     if (errno != EEXIST)
         return LastError();
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
+    if (::fstatat(parent.Handle(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return LastError();
     if (S_ISLNK(info.st_mode))
         return std::make_error_code(std::errc::too_many_symbolic_link_levels);

@@ -16,6 +16,7 @@ constexpr int64_t kBytesInFlight = 64 * 1024 * 1024;
 struct TUnpackQueue::TJob {
     TTreeNode* Node = nullptr;
     TPreparedUnpack Prepared;
+    TOutputPlace Place;
     fs::path Destination;
     bool KeepOnCrcError = false;
     int64_t Bytes = 0;
@@ -44,13 +45,14 @@ TUnpackQueue::~TUnpackQueue()
         thread.join();
 }
 
-void TUnpackQueue::Give(TTreeNode* node, TPreparedUnpack prepared, fs::path destination, bool keepOnCrcError,
-                        int64_t outputSize)
+void TUnpackQueue::Give(TTreeNode* node, TPreparedUnpack prepared, TOutputPlace place, fs::path destination,
+                        bool keepOnCrcError, int64_t outputSize)
 {
     auto job = std::make_unique<TJob>();
     job->Node = node;
     job->Bytes = prepared.Compressed.Size() + std::max<int64_t>(outputSize, 0);
     job->Prepared = std::move(prepared);
+    job->Place = std::move(place);
     job->Destination = std::move(destination);
     job->KeepOnCrcError = keepOnCrcError;
     {
@@ -121,8 +123,9 @@ void TUnpackQueue::Work()
             job->Started = true;
         }
         // The job stays in the queue until it is taken, and only this thread touches it meanwhile.
-        const UnpackResult result = FinishInMemoryUnpack(job->Prepared, job->Destination, job->KeepOnCrcError);
+        const UnpackResult result = FinishInMemoryUnpack(job->Prepared, job->Place, job->KeepOnCrcError);
         job->Prepared.Compressed.Clear();
+        job->Place.Folder.reset();
         {
             std::lock_guard lock(FMutex);
             job->Result = result;

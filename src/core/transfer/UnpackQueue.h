@@ -31,9 +31,10 @@ public:
     TUnpackQueue(const TUnpackQueue&) = delete;
     TUnpackQueue& operator=(const TUnpackQueue&) = delete;
 
-    // outputSize: the item's size, counted against the memory the jobs in flight may hold.
-    void Give(TTreeNode* node, TPreparedUnpack prepared, std::filesystem::path destination, bool keepOnCrcError,
-              int64_t outputSize);
+    // The output goes to place; destination is its path, for the results. outputSize: the item's
+    // size, counted against the memory the jobs in flight may hold.
+    void Give(TTreeNode* node, TPreparedUnpack prepared, TOutputPlace place, std::filesystem::path destination,
+              bool keepOnCrcError, int64_t outputSize);
     // Whether the next job should wait until the oldest result was taken.
     bool Full() const;
     bool Empty() const;

@@ -109,10 +109,28 @@ TEST(ItemOutput, ALinkAtTheDestinationIsReplacedAndItsTargetKept)
     TMemoryStream data;
     data.Write("restored", 8);
 
-    ASSERT_TRUE(WriteIntoPlace(data, dir / "link.txt", std::nullopt));
+    ASSERT_TRUE(WriteIntoPlace(data, OutputPlaceOf(dir / "link.txt"), std::nullopt));
     EXPECT_FALSE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(ReadFile(dir / "link.txt"), "restored");
     EXPECT_EQ(ReadFile(dir / "target.txt"), "somebody else's file");
+}
+
+// What is written into a held folder lands in it, even when its path has come to lead elsewhere.
+TEST(ItemOutput, AHeldFolderTakesTheOutputWhereverItsPathLeads)
+{
+    TempDir dir;
+    fs::create_directory(dir / "out");
+    fs::create_directory(dir / "elsewhere");
+    const TOutputPlace place = OutputPlaceOf(dir / "out" / "file.txt");
+    ASSERT_TRUE(place.Folder);
+    fs::rename(dir / "out", dir / "moved");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "out");
+    TMemoryStream data;
+    data.Write("restored", 8);
+
+    ASSERT_TRUE(WriteIntoPlace(data, place, std::nullopt));
+    EXPECT_EQ(ReadFile(dir / "moved" / "file.txt"), "restored");
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
 }
 
 using test::PrintTo;
@@ -137,7 +155,7 @@ TEST_P(ItemOutputPlaces, TheOutputAppearsWholeOrNotAtAll)
     data.Write("restored", 8);
     const TDateTime date = FileDateOf(dir.Path()) - 10.0;
 
-    EXPECT_EQ(WriteIntoPlace(data, dest, date), GetParam().Written);
+    EXPECT_EQ(WriteIntoPlace(data, OutputPlaceOf(dest), date), GetParam().Written);
 
     EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string> {"out.txt"}) << "nothing beside the destination";
     if (GetParam().Written) {
@@ -151,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
     Destinations, ItemOutputPlaces,
     ::testing::Values(PlaceCase {"New", [](const fs::path&) {}, true},
                       PlaceCase {"WritableFileReplaced", [](const fs::path& dest) { WriteFile(dest, "old"); }, true},
+                      PlaceCase {"ReadOnlyFileKept",
+                                 [](const fs::path& dest) {
+                                     WriteFile(dest, "old");
+                                     fs::permissions(dest, fs::perms::owner_read);
+                                 },
+                                 false},
                       PlaceCase {"FolderKept", [](const fs::path& dest) { fs::create_directory(dest); }, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 

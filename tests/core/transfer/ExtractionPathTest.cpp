@@ -129,30 +129,38 @@ TEST_F(ExtractionPlacesTest, ADeepChainGivesOneComponentPerLevel)
     EXPECT_EQ(last.lexically_normal(), last);
 }
 
+std::shared_ptr<const TFolderHandle> OpenFolder(const fs::path& path)
+{
+    std::error_code error;
+    auto folder = TFolderHandle::Open(path, error);
+    EXPECT_TRUE(folder) << path << ": " << error.message();
+    return folder;
+}
+
 TEST(MakeFolderTest, MakesTheFolderAndKeepsAnExistingOne)
 {
     test::TempDir dir;
-    const fs::path base = fs::canonical(dir.Path());
-    test::WriteFile(base / "a" / "kept.txt", "kept");
-    EXPECT_FALSE(MakeFolder(base / "a"));
-    EXPECT_EQ(test::ReadFile(base / "a" / "kept.txt"), "kept");
-    EXPECT_FALSE(MakeFolder(base / "a" / "b"));
-    EXPECT_TRUE(fs::is_directory(base / "a" / "b"));
+    const auto base = OpenFolder(dir.Path());
+    test::WriteFile(dir.Path() / "a" / "kept.txt", "kept");
+    EXPECT_FALSE(MakeFolder(*base, "a"));
+    EXPECT_EQ(test::ReadFile(dir.Path() / "a" / "kept.txt"), "kept");
+    EXPECT_FALSE(MakeFolder(*OpenFolder(dir.Path() / "a"), "b"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "a" / "b"));
 }
 
 TEST(MakeFolderTest, FailsOnAFileALinkOrAMissingParent)
 {
     test::TempDir dir;
-    const fs::path base = fs::canonical(dir.Path());
-    test::WriteFile(base / "file", "x");
-    fs::create_directory(base / "elsewhere");
-    fs::create_directory_symlink(base / "elsewhere", base / "link");
+    const auto base = OpenFolder(dir.Path());
+    test::WriteFile(dir.Path() / "file", "x");
+    fs::create_directory(dir.Path() / "elsewhere");
+    fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "link");
 
-    EXPECT_EQ(MakeFolder(base / "file"), std::errc::not_a_directory);
-    EXPECT_EQ(MakeFolder(base / "file" / "sub"), std::errc::not_a_directory);
-    EXPECT_EQ(MakeFolder(base / "link"), std::errc::too_many_symbolic_link_levels);
-    EXPECT_EQ(MakeFolder(base / "missing" / "sub"), std::errc::no_such_file_or_directory);
-    EXPECT_TRUE(fs::is_empty(base / "elsewhere"));
+    EXPECT_EQ(MakeFolder(*base, "file"), std::errc::not_a_directory);
+    EXPECT_EQ(MakeFolder(*base, "file/sub"), std::errc::not_a_directory);
+    EXPECT_EQ(MakeFolder(*base, "link"), std::errc::too_many_symbolic_link_levels);
+    EXPECT_EQ(MakeFolder(*base, "missing/sub"), std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "elsewhere"));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST(UnpackQueue, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
         TPreparedUnpack prepared = Prepared(contents.back());
         if (i == 2)
             prepared.Crc ^= 1;
-        queue.Give(nullptr, std::move(prepared), dir / ("out" + std::to_string(i)), i == 2, 0);
+        const fs::path out = dir / ("out" + std::to_string(i));
+        queue.Give(nullptr, std::move(prepared), OutputPlaceOf(out), out, i == 2, 0);
     }
     EXPECT_TRUE(queue.Writes(dir / "out3"));
     EXPECT_FALSE(queue.Writes(dir / "other"));
@@ -56,7 +57,7 @@ TEST(UnpackQueue, AJobOverTheMemoryBoundFillsTheQueueAlone)
 {
     test::TempDir dir;
     TUnpackQueue queue(4);
-    queue.Give(nullptr, Prepared("small"), dir / "big", true, 80 * 1024 * 1024);
+    queue.Give(nullptr, Prepared("small"), OutputPlaceOf(dir / "big"), dir / "big", true, 80 * 1024 * 1024);
     EXPECT_TRUE(queue.Full());
     EXPECT_EQ(queue.TakeOldest().Result, UnpackResult::Ok);
     EXPECT_FALSE(queue.Full());
@@ -69,9 +70,9 @@ TEST(UnpackQueue, DamagedDataFailsWithoutWritingAndUntakenJobsStillFinish)
         TUnpackQueue queue(1);
         TPreparedUnpack damaged;
         damaged.Compressed.Write("not zlib", 8);
-        queue.Give(nullptr, std::move(damaged), dir / "damaged", true, 0);
+        queue.Give(nullptr, std::move(damaged), OutputPlaceOf(dir / "damaged"), dir / "damaged", true, 0);
         EXPECT_EQ(queue.TakeOldest().Result, UnpackResult::CannotDecompress);
-        queue.Give(nullptr, Prepared("left behind"), dir / "untaken", true, 0);
+        queue.Give(nullptr, Prepared("left behind"), OutputPlaceOf(dir / "untaken"), dir / "untaken", true, 0);
     }
     EXPECT_FALSE(fs::exists(dir / "damaged"));
     EXPECT_EQ(test::ReadFile(dir / "untaken"), "left behind");

@@ -25,7 +25,7 @@ struct TUnpackQueue::TJob {
     UnpackResult Result = UnpackResult::Ok;
 };
 
-TUnpackQueue::TUnpackQueue(int threads) : FWindow(2 * static_cast<size_t>(std::max(threads, 1)))
+TUnpackQueue::TUnpackQueue(int threads) : FWindow(kUnpackJobsPerThread * static_cast<size_t>(std::max(threads, 1)))
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
         FThreads.emplace_back([this] { Work(); });

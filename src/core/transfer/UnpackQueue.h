@@ -23,6 +23,10 @@ struct TUnpackDone {
     UnpackResult Result = UnpackResult::Ok;
 };
 
+// Jobs in flight per thread: enough that a thread done with one rarely waits for the caller to
+// give the next, and the caller rarely waits for the oldest result.
+inline constexpr size_t kUnpackJobsPerThread = 8;
+
 class TUnpackQueue {
 public:
     explicit TUnpackQueue(int threads);

@@ -31,7 +31,9 @@ TEST(UnpackQueue, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
     TUnpackQueue queue(2);
     EXPECT_TRUE(queue.Empty());
     std::vector<std::string> contents;
-    for (int i = 0; i < 4; ++i) {
+    const int window = 2 * static_cast<int>(kUnpackJobsPerThread);
+    for (int i = 0; i < window; ++i) {
+        EXPECT_FALSE(queue.Full());
         // A large job first, so that the small ones behind it finish earlier.
         contents.push_back(std::string(i == 0 ? 8'000'000 : 10 + i, static_cast<char>('k' + i)));
         TPreparedUnpack prepared = Prepared(contents.back());
@@ -43,7 +45,7 @@ TEST(UnpackQueue, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
     EXPECT_TRUE(queue.Writes(dir / "out3"));
     EXPECT_FALSE(queue.Writes(dir / "other"));
     EXPECT_TRUE(queue.Full());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < window; ++i) {
         const TUnpackDone done = queue.TakeOldest();
         EXPECT_EQ(done.Destination, dir / ("out" + std::to_string(i)));
         EXPECT_EQ(done.Result, i == 2 ? UnpackResult::CrcError : UnpackResult::Ok);

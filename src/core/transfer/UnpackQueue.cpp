@@ -84,7 +84,10 @@ size_t TUnpackQueue::Count() const
 bool TUnpackQueue::Writes(const fs::path& destination) const
 {
     std::lock_guard lock(FMutex);
-    return std::any_of(FJobs.begin(), FJobs.end(), [&](const auto& job) { return job->Destination == destination; });
+    // The walk builds every path the same way, so equal places have equal spellings; comparing
+    // the spellings spares taking each path apart for every file given.
+    return std::any_of(FJobs.begin(), FJobs.end(),
+                       [&](const auto& job) { return job->Destination.native() == destination.native(); });
 }
 
 TUnpackDone TUnpackQueue::TakeOldest()

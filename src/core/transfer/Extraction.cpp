@@ -122,7 +122,9 @@ bool Opened(TWalk& walk, TTreeNode& node)
 // held itself for what lands in it.
 bool MadeFolder(TWalk& walk, const TExtractionPlace& place)
 {
-    std::error_code error = MakeFolder(*place.Folder, place.Name);
+    // A parent that could not be opened again after the walk let go of it is no place to make one.
+    std::error_code error =
+        place.Folder ? MakeFolder(*place.Folder, place.Name) : std::make_error_code(std::errc::bad_file_descriptor);
     std::shared_ptr<const TFolderHandle> folder;
     if (!error)
         folder = TFolderHandle::OpenAt(*place.Folder, place.Name, error);

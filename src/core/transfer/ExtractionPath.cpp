@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kNoName[] = "No Name";
+// Folders held open at once while the walk goes down.
+constexpr size_t kHeldFolders = 32;
 
 bool IsControl(char c)
 {
@@ -65,8 +67,20 @@ TExtractionPlaces::TFolder& TExtractionPlaces::FolderOf(const TTreeNode& node)
 {
     // The walk has left every folder below the node's own; the first level is never left.
     while (FFolders.size() > 1 && FFolders.back().Node != node.Parent())
-        FFolders.pop_back();
+        LeaveFolder();
     return FFolders.back();
+}
+
+void TExtractionPlaces::LeaveFolder()
+{
+    const std::shared_ptr<const TFolderHandle> left = std::move(FFolders.back().Handle);
+    FFolders.pop_back();
+    TFolder& back = FFolders.back();
+    if (!back.Handle && left) {
+        // It was let go of for depth; it is the parent of the folder just left.
+        std::error_code error;
+        back.Handle = TFolderHandle::OpenAt(*left, "..", error);
+    }
 }
 
 std::string TExtractionPlaces::UniqueName(TFolder& folder, const TTreeNode& node)
@@ -105,6 +119,9 @@ TExtractionPlace TExtractionPlaces::Place(const TTreeNode& node)
 void TExtractionPlaces::HoldFolder(std::shared_ptr<const TFolderHandle> folder)
 {
     FFolders.back().Handle = std::move(folder);
+    // Only the deepest folders stay open, so that no depth runs out of file handles.
+    if (FFolders.size() > kHeldFolders)
+        FFolders[FFolders.size() - 1 - kHeldFolders].Handle.reset();
 }
 
 }  // namespace pyxa

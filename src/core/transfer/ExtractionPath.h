@@ -47,7 +47,9 @@ public:
 
     // The place of node, the next node of the walk; a folder's place becomes that of its children.
     TExtractionPlace Place(const TTreeNode& node);
-    // Holds the folder last placed open, once it is made, for the places of its children.
+    // Holds the folder last placed open, once it is made, for the places of its children. Only
+    // the deepest levels are held at a time; a level let go of is opened again, as the parent of
+    // the one below it, when the walk comes back to it.
     void HoldFolder(std::shared_ptr<const TFolderHandle> folder);
 
 private:
@@ -60,6 +62,8 @@ private:
     };
 
     TFolder& FolderOf(const TTreeNode& node);
+    // Goes back up one level, opening the folder there again if it was let go of.
+    void LeaveFolder();
     std::string UniqueName(TFolder& folder, const TTreeNode& node);
 
     std::vector<const TTreeNode*> FFirstLevel;

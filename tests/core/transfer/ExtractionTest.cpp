@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -663,6 +665,49 @@ TEST_F(ExtractionTest, ManyFilesReportInCatalogueOrder)
     }
     EXPECT_EQ(Host.LastStatus(), std::to_string(result.Extracted) + " of 60 files successfully extracted.");
     ExpectRunClosed();
+}
+
+// Lowers the limit of open files for as long as it lives.
+class TOpenFileLimit {
+public:
+    explicit TOpenFileLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &FSaved);
+        rlimit lowered = FSaved;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~TOpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &FSaved); }
+    TOpenFileLimit(const TOpenFileLimit&) = delete;
+    TOpenFileLimit& operator=(const TOpenFileLimit&) = delete;
+
+private:
+    rlimit FSaved {};
+};
+
+// Each folder holds a file that comes after its subfolder, so the walk goes back up through every
+// level; the tree is deeper than the process may hold folders open.
+TEST_F(ExtractionTest, ATreeDeeperThanTheOpenFileLimitIsExtractedWhole)
+{
+    constexpr int kDepth = 300;
+    std::vector<TTreeNode*> chain;
+    TTreeNode* parent = nullptr;
+    for (int level = 0; level < kDepth; ++level)
+        chain.push_back(parent = AddFolder(parent, "d"));
+    for (int level = 0; level < kDepth; ++level)
+        AddFile(chain[static_cast<size_t>(level)], "f.txt", "level " + std::to_string(level));
+
+    TExtractionResult result;
+    {
+        const TOpenFileLimit limit(128);
+        result = Extract(nullptr);
+    }
+
+    EXPECT_TRUE(result.Error.empty()) << result.Error;
+    EXPECT_EQ(result.Extracted, kDepth);
+    fs::path folder = Written("d");
+    for (int level = 0; level < kDepth; ++level, folder /= "d")
+        EXPECT_EQ(test::ReadFile(folder / "f.txt"), "level " + std::to_string(level)) << level;
 }
 
 TEST_F(ExtractionTest, ALaterFileForTheSameDestinationWins)

@@ -55,10 +55,20 @@ std::string RandomText(int count)
     return text;
 }
 
+namespace {
+
+// The name of a scratch file, without its folder.
+std::string TempFileLeaf()
+{
+    return RandomText(8) + ".dat";
+}
+
+}  // namespace
+
 fs::path NewTempFileName(const fs::path& folder)
 {
     for (;;) {
-        fs::path candidate = folder / (RandomText(8) + ".dat");
+        fs::path candidate = folder / TempFileLeaf();
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error)))
             return candidate;
@@ -68,7 +78,7 @@ fs::path NewTempFileName(const fs::path& folder)
 std::string CreateTempFileAt(int folder, TFileStream& out)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = RandomText(8) + ".dat";
+        std::string name = TempFileLeaf();
         if (out.OpenAt(folder, name.c_str(), TFileMode::CreateNew))
             return name;
         if (errno != EEXIST)
